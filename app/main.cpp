@@ -1,0 +1,35 @@
+#include "gui/bramo_application.h"
+#include "runtime/crash_reporter.h"
+#include "runtime/process_environment.h"
+
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+int printList(const char* heading, const QString& list)
+{
+    attachConsole();
+    std::puts(heading);
+    std::puts(list.toUtf8().constData());
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto reporter = std::make_unique<CrashReporter>();
+    auto app = std::make_unique<BramoApplication>(argc, argv);
+
+    if (argc > 1 && std::strcmp(argv[1], "--resources") == 0)
+        return printList("Built-in resources:", listFilesRecursive(QStringLiteral(":/")));
+    if (argc > 1 && std::strcmp(argv[1], "--styles") == 0)
+        return printList("Built-in styles:", QStyleFactory::keys().join(QLatin1Char('\n')));
+
+    return 0;
+}

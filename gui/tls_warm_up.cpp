@@ -1,0 +1,20 @@
+#include "gui/tls_warm_up.h"
+
+#include "runtime/product_identity.h"
+
+#include <QNetworkReply>
+#include <QSslConfiguration>
+
+void warmUpTls()
+{
+    qCDebug(lcKernel) << "BramoApplication ctor: ssl init\n";
+    QSslConfiguration::defaultConfiguration();
+    qCDebug(lcKernel) << "BramoApplication ctor: ssl done\n";
+}
+
+void applySslErrorPolicy(QNetworkReply* reply, const QList<QSslError>& errors)
+{
+    for (const QSslError& error : errors)
+        qCWarning(lcKernel) << "SSL error:" << error.error() << error.errorString() << "on URL"
+                            << reply->url();
+}

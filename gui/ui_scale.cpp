@@ -1,0 +1,24 @@
+#include "gui/ui_scale.h"
+
+#include "gui/bramo_application.h"
+
+double currentScale()
+{
+    return 1.0;
+}
+
+double defaultScale()
+{
+    return 1.0;
+}
+
+void applyStyle(QStyle* style, double scale)
+{
+    if (scale == 0)
+        scale = defaultScale();
+    QApplication::setStyle(style);
+    if (auto* app = BramoApplication::instance()) {
+        app->setStyleScale(scale);
+        emit app->styleChanged();
+    }
+}
