@@ -1,0 +1,19 @@
+#include "styles/extended_palette.h"
+
+namespace Bramo::Style {
+
+QColor paletteColor(const ExtendedPalette* palette, int role, const QColor& fallback)
+{
+    if (!palette)
+        return fallback;
+    const auto found = palette->find(role);
+    return found == palette->end() ? fallback : QColor::fromRgba(found->second);
+}
+
+QColor extendedColor(int role, const QColor& fallback)
+{
+    Q_UNUSED(role);
+    return fallback;
+}
+
+} // namespace Bramo::Style
