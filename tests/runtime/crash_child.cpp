@@ -1,0 +1,57 @@
+// Crashes on purpose, in the way its first argument names, under a CrashReporter.
+#include "runtime/crash_reporter.h"
+
+#include <csetjmp>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+sigjmp_buf recovery;
+
+void recover(int)
+{
+    siglongjmp(recovery, 1);
+}
+
+void dereferenceNull()
+{
+    volatile int* pointer = nullptr;
+    *pointer = 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "twice") == 0) {
+        // A handler that lets the process go on, installed before the reporter.
+        struct sigaction action {};
+        action.sa_handler = recover;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGSEGV, &action, nullptr);
+    }
+    CrashReporter reporter;
+    CrashReporter second;
+    if (CrashReporter::instanceCount() != 2)
+        return 3;
+
+    if (std::strcmp(mode, "null") == 0)
+        dereferenceNull();
+    if (std::strcmp(mode, "exception") == 0)
+        throw std::runtime_error("nobody catches this");
+    if (std::strcmp(mode, "thread") == 0)
+        std::thread(dereferenceNull).join();
+    if (std::strcmp(mode, "twice") == 0) {
+        if (sigsetjmp(recovery, 1) == 0)
+            dereferenceNull();
+        if (sigsetjmp(recovery, 1) == 0)
+            dereferenceNull();
+        return 0;
+    }
+    return 2;
+}
