@@ -1,0 +1,235 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru">
+<context>
+    <name>UIWorkload</name>
+    <message>
+        <source> GB</source>
+        <translation> ГБ</translation>
+    </message>
+    <message>
+        <source>!Config</source>
+        <translation>Файл конфигурации не найден!</translation>
+    </message>
+    <message>
+        <source>%1 of %2 (%3/sec)</source>
+        <translation>%1 из %2 (%3/с)</translation>
+    </message>
+    <message>
+        <source>AI Harbell</source>
+        <translation>AI Harbell</translation>
+    </message>
+    <message>
+        <source>Vivenzo</source>
+        <translation>Vivenzo</translation>
+    </message>
+    <message>
+        <source>Apply Settings</source>
+        <translation>Применить настройки</translation>
+    </message>
+    <message>
+        <source>Cancel loading</source>
+        <translation>Отменить загрузку</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Проверка...</translation>
+    </message>
+    <message>
+        <source>Cloud 1</source>
+        <translation>Облако 1</translation>
+    </message>
+    <message>
+        <source>Cloud 2</source>
+        <translation>Облако 2</translation>
+    </message>
+    <message>
+        <source>Cooperative mode</source>
+        <translation>Совместный режим</translation>
+    </message>
+    <message>
+        <source>Dedicated server mode</source>
+        <translation>Режим выделенного сервера</translation>
+    </message>
+    <message>
+        <source>Delete Checked</source>
+        <translation>Удалить выбранные</translation>
+    </message>
+    <message>
+        <source>Directory "%1" is not empty</source>
+        <translation>Папка «%1» не пуста</translation>
+    </message>
+    <message>
+        <source>Download Checked</source>
+        <translation>Загрузить выбранные</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Error creating directory %1 : %2</source>
+        <translation>Ошибка создания папки %1 : %2</translation>
+    </message>
+    <message>
+        <source>Error moving folder: </source>
+        <translation>Ошибка перемещения папки: </translation>
+    </message>
+    <message>
+        <source>Free Resources Now</source>
+        <translation>Освободить сейчас</translation>
+    </message>
+    <message>
+        <source>Free resources after idle period, minutes</source>
+        <translation>Освобождать ресурсы после простоя, минут</translation>
+    </message>
+    <message>
+        <source>Free space:</source>
+        <translation>Свободно:</translation>
+    </message>
+    <message>
+        <source>Generation request</source>
+        <translation>Запросе генерации</translation>
+    </message>
+    <message>
+        <source>LAN</source>
+        <translation>Сеть</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Язык:</translation>
+    </message>
+    <message>
+        <source>Load AI models on</source>
+        <translation>Загружать модели ИИ при</translation>
+    </message>
+    <message>
+        <source>Loading started...</source>
+        <translation>Загрузка началась...</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Локально</translation>
+    </message>
+    <message>
+        <source>Managing the loading of your models</source>
+        <translation>Управление загрузкой ваших моделей</translation>
+    </message>
+    <message>
+        <source>Memory and resources</source>
+        <translation>Память и ресурсы</translation>
+    </message>
+    <message>
+        <source>Model Name</source>
+        <translation>Модель</translation>
+    </message>
+    <message>
+        <source>Models</source>
+        <translation>Модели</translation>
+    </message>
+    <message>
+        <source>Models Folder</source>
+        <translation>Папка моделей</translation>
+    </message>
+    <message>
+        <source>Move Models Folder</source>
+        <translation>Переместить папку моделей</translation>
+    </message>
+    <message>
+        <source>No response</source>
+        <translation>Нет ответа</translation>
+    </message>
+    <message>
+        <source>Not enough available space at %1</source>
+        <translation>Недостаточно свободного места на %1</translation>
+    </message>
+    <message>
+        <source>Not loaded</source>
+        <translation>Не загружена</translation>
+    </message>
+    <message>
+        <source>Offload to CPU</source>
+        <translation>Занимать видеопамять только во время вычислений</translation>
+    </message>
+    <message>
+        <source>On drive %1 only %2 MB available (%3 MB needed)</source>
+        <translation>На диске %1 доступно только %2 МБ (нужно %3 МБ)</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Готова</translation>
+    </message>
+    <message>
+        <source>Reserved VRAM for other applications</source>
+        <translation>Резерв видеопамяти для других приложений</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Работает</translation>
+    </message>
+    <message>
+        <source>Select New Models Folder</source>
+        <translation>Выберите новую папку моделей</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Сервер</translation>
+    </message>
+    <message>
+        <source>Server Mode</source>
+        <translation>Режим сервера</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>Порт сервера</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Настройки сервера</translation>
+    </message>
+    <message>
+        <source>Server Status</source>
+        <translation>Состояние сервера</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Запустить</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Остановить</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Остановлен</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Хранилище</translation>
+    </message>
+    <message>
+        <source>System start</source>
+        <translation>Запуске системы</translation>
+    </message>
+    <message>
+        <source>Use memory map for loading model</source>
+        <translation>Загружать модели через отображение в память</translation>
+    </message>
+    <message>
+        <source>Used:</source>
+        <translation>Занято:</translation>
+    </message>
+    <message>
+        <source>sparo</source>
+        <translation>BRAMO Sparo AI</translation>
+    </message>
+    <message>
+        <source>Connecting, loading models, and using resources</source>
+        <translation>Подключение, загрузка моделей и использование ресурсов</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,97 @@
+#include "app/ui_workload.h"
+#include "tests/support/test_main.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTranslator>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+class UiWorkloadTest : public QObject
+{
+    Q_OBJECT
+
+    QWidget window;
+    Ui::UIWorkload ui;
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(harbell_translations);
+        ui.setupUi(&window);
+    }
+
+    void tree()
+    {
+        QCOMPARE(window.objectName(), QString("UIWorkload"));
+        QCOMPARE(window.size(), QSize(635, 506));
+        QCOMPARE(ui.stackwindgets->count(), 2);
+        QCOMPARE(ui.stackwindgets->currentIndex(), 0);
+        QCOMPARE(ui.stackwindgets->widget(1), ui.page_2);
+        for (QFrame* panel : {ui.frame_6, ui.frame_2, ui.frame, ui.frame_3, ui.frame_4, ui.frame_5})
+            QCOMPARE(panel->property("bramoShape").toString(), QString("RoundedFillBackBlack"));
+        QVERIFY(ui.tvWorkloads->property("NoBorders").toBool());
+        QVERIFY(!ui.tvWorkloads->itemsExpandable());
+        QVERIFY(!ui.tvWorkloads->rootIsDecorated());
+        QVERIFY(ui.edModelsFolder->isReadOnly());
+        QCOMPARE(window.findChild<QPushButton*>("btnApply"), ui.btnApply);
+        QCOMPARE(ui.verticalLayout_2->contentsMargins(), QMargins(0, 0, 0, 6));
+    }
+
+    void comboBoxesAfterRetranslation()
+    {
+        ui.retranslateUi(&window);
+        ui.retranslateUi(&window);
+        QCOMPARE(ui.cbCloud->count(), 2);
+        QCOMPARE(ui.cbCloud->currentText(), QString("Cloud 1"));
+        QCOMPARE(ui.cbMode->count(), 2);
+        QCOMPARE(ui.cbMode->currentText(), QString("Local"));
+    }
+
+    void inputLimits()
+    {
+        ui.edPort->clear();
+        QTest::keyClicks(ui.edPort, "1234567");
+        QCOMPARE(ui.edPort->text(), QString("12345"));
+        ui.edAfter->clear();
+        QTest::keyClicks(ui.edAfter, "9x876");
+        QCOMPARE(ui.edAfter->text(), QString("987"));
+        QCOMPARE(ui.sbVRAM->singleStep(), 0.1);
+        QCOMPARE(ui.sbVRAM->minimum(), 0.0);
+        QCOMPARE(ui.sbVRAM->maximum(), 32.0);
+        QCOMPARE(ui.sbVRAM->text(), QString("0.1 GB"));
+    }
+
+    void translations_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("en download") << "harbell_en" << "Download Checked" << "Download Selected";
+        QTest::newRow("en config") << "harbell_en" << "!Config" << "Configuration file not found!";
+        QTest::newRow("en identity") << "harbell_en" << "Models" << "Models";
+        QTest::newRow("en no message") << "harbell_en" << "Connecting, loading models, and using resources"
+                                       << "Connecting, loading models, and using resources";
+        QTest::newRow("ru subtitle") << "harbell_ru" << "Connecting, loading models, and using resources"
+                                     << "Подключение, загрузка моделей и использование ресурсов";
+        QTest::newRow("ru no parse message") << "harbell_ru" << "Error parsing %1 %2" << "Error parsing %1 %2";
+    }
+    void translations()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, source);
+        QFETCH(QString, display);
+        QTranslator translator;
+        QVERIFY(translator.load(":/translate/Translations/" + file + ".qm"));
+        QCoreApplication::installTranslator(&translator);
+        QCOMPARE(QCoreApplication::translate("UIWorkload", source.toUtf8().constData()), display);
+        QCoreApplication::removeTranslator(&translator);
+    }
+};
+
+HARBELL_TEST_MAIN(UiWorkloadTest)
+#include "ui_workload_test.moc"
