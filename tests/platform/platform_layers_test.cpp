@@ -1,0 +1,157 @@
+#include "platform/error_text.h"
+#include "platform/file_move.h"
+#include "platform/last_error.h"
+#include "platform/recycle_bin.h"
+#include "platform/registry.h"
+#include "platform/service_control.h"
+#include "tests/support/test_main.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString sandboxPath(const QString& name)
+{
+    return TestSupport::Sandbox::current().root() + "/" + name;
+}
+
+void registerService(const QString& name, const QString& imagePath)
+{
+    auto services = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Services");
+    services->setValue(name + "/ImagePath", imagePath);
+    services->sync();
+}
+
+bool waitForState(Platform::ServiceHandle& service, Platform::ServiceState wanted)
+{
+    for (int i = 0; i < 100; ++i) {
+        Platform::ServiceState state;
+        if (service.queryStatus(&state) && state == wanted)
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+} // namespace
+
+class PlatformLayersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errorTexts_data()
+    {
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not found") << 2u << "The system cannot find the file specified.\r\n";
+        QTest::newRow("exists") << 183u << "Cannot create a file when that file already exists.\r\n";
+        QTest::newRow("no service") << 1060u << "The specified service does not exist as an installed service.\r\n";
+        QTest::newRow("not started") << 1062u << "The service has not been started.\r\n";
+        QTest::newRow("unknown") << 4242u << "";
+    }
+    void errorTexts()
+    {
+        QFETCH(uint, code);
+        QFETCH(QString, text);
+        QCOMPARE(Platform::systemErrorText(code), text);
+    }
+
+    void movesWithinOneFileSystem()
+    {
+        const QString from = sandboxPath("move/a.bin");
+        const QString to = sandboxPath("move/b.bin");
+        TestSupport::writeFile(from, "payload");
+        QVERIFY(Platform::moveFile(from, to));
+        QVERIFY(!QFileInfo::exists(from));
+        QCOMPARE(TestSupport::readFile(to), QByteArray("payload"));
+    }
+
+    void moveFailures_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<uint>("error");
+        QTest::newRow("target exists") << "fail/src.bin" << "fail/existing.bin" << 183u;
+        QTest::newRow("source missing") << "fail/none.bin" << "fail/x.bin" << 2u;
+        QTest::newRow("target folder missing") << "fail/src.bin" << "fail/no/x.bin" << 3u;
+    }
+    void moveFailures()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(uint, error);
+        TestSupport::writeFile(sandboxPath("fail/src.bin"), "source");
+        TestSupport::writeFile(sandboxPath("fail/existing.bin"), "keep me");
+        QVERIFY(!Platform::moveFile(sandboxPath(from), sandboxPath(to)));
+        QCOMPARE(Platform::lastError(), quint32(error));
+        QCOMPARE(TestSupport::readFile(sandboxPath("fail/src.bin")), QByteArray("source"));
+        QCOMPARE(TestSupport::readFile(sandboxPath("fail/existing.bin")), QByteArray("keep me"));
+    }
+
+    void movesAcrossFileSystems()
+    {
+        const QString from = sandboxPath("cross/a.bin");
+        TestSupport::writeFile(from, QByteArray(300000, 'x'));
+        const QString other = QStringLiteral("/dev/shm/harbell-move-%1").arg(getpid());
+        struct stat a {}, b {};
+        if (!QDir().mkpath(other) || stat(QFile::encodeName(from), &a) != 0
+            || stat(QFile::encodeName(other), &b) != 0 || a.st_dev == b.st_dev)
+            QSKIP("no second file system at /dev/shm");
+        const QString to = other + "/a.bin";
+        const bool moved = Platform::moveFile(from, to);
+        const QByteArray content = TestSupport::readFile(to);
+        QDir(other).removeRecursively();
+        QVERIFY(moved);
+        QVERIFY(!QFileInfo::exists(from));
+        QCOMPARE(content, QByteArray(300000, 'x'));
+    }
+
+    void recycleBin()
+    {
+        const QString file = sandboxPath("models/vae/ae.safetensors");
+        TestSupport::writeFile(file, "weights");
+        QVERIFY(Platform::moveToRecycleBin(file));
+        QVERIFY(!QFileInfo::exists(file));
+        const QString trash = TestSupport::Sandbox::current().dataHome() + "/Trash/files/ae.safetensors";
+        QCOMPARE(TestSupport::readFile(trash), QByteArray("weights"));
+        QVERIFY(!Platform::moveToRecycleBin(file));
+    }
+
+    void serviceControl()
+    {
+        const QString name = QStringLiteral("HarbellTest%1").arg(getpid());
+        auto manager = Platform::ServiceManager::open();
+        QVERIFY(manager);
+        QVERIFY(!manager->openService(name));
+        QCOMPARE(Platform::lastError(), 1060u);
+
+        registerService(name, "sleep 30");
+        auto service = manager->openService(name);
+        QVERIFY(service);
+        Platform::ServiceState state;
+        QVERIFY(service->queryStatus(&state));
+        QCOMPARE(state, Platform::ServiceState::Stopped);
+        QVERIFY(!service->stop());
+        QCOMPARE(Platform::lastError(), 1062u);
+
+        QVERIFY(service->start());
+        QVERIFY(waitForState(*service, Platform::ServiceState::Running));
+        QVERIFY(!service->start());
+        QCOMPARE(Platform::lastError(), 1056u);
+        QVERIFY(service->stop());
+        QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
+        QFile::remove(Platform::servicePidFile(name));
+
+        registerService(name, "/nonexistent/program");
+        QVERIFY(!manager->openService(name)->start());
+        QCOMPARE(Platform::lastError(), 2u);
+    }
+};
+
+HARBELL_TEST_MAIN(PlatformLayersTest)
+#include "platform_layers_test.moc"
