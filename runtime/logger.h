@@ -2,5 +2,14 @@
 // becomes one line in the log file, on standard error and in the debugger sink.
 #pragma once
 
-// Runs its steps on the first call only.
+#include <QString>
+#include <QtGlobal>
+
+// Reads the rules, installs the category filter and the handler; runs its steps on
+// the first call only. The log file is opened by the first message that passes.
 void initLogger();
+
+void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text);
+
+// "BRAMO.log" in the log folder, which the first call creates; empty without a log folder.
+QString logFilePath();
