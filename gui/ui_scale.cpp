@@ -1,10 +1,12 @@
 #include "gui/ui_scale.h"
 
 #include "gui/bramo_application.h"
+#include "styles/modern_shadow.h"
 
 double currentScale()
 {
-    return 1.0;
+    const Bramo::Style::ModernShadow* style = Bramo::Style::currentModernStyle();
+    return style ? style->styleScale() : 1.0;
 }
 
 double defaultScale()

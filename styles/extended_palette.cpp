@@ -1,5 +1,7 @@
 #include "styles/extended_palette.h"
 
+#include "styles/modern_shadow.h"
+
 namespace Bramo::Style {
 
 QColor paletteColor(const ExtendedPalette* palette, int role, const QColor& fallback)
@@ -12,8 +14,8 @@ QColor paletteColor(const ExtendedPalette* palette, int role, const QColor& fall
 
 QColor extendedColor(int role, const QColor& fallback)
 {
-    Q_UNUSED(role);
-    return fallback;
+    const ModernShadow* style = currentModernStyle();
+    return style ? paletteColor(style->extendedPalette(), role, fallback) : fallback;
 }
 
 } // namespace Bramo::Style

@@ -1,8 +1,10 @@
 #include "styles/style_factory.h"
 
 #include "runtime/product_identity.h"
-
-#include <QStyleFactory>
+#include "styles/base_style.h"
+#include "styles/modern_dark_shadow.h"
+#include "styles/modern_light_shadow.h"
+#include "styles/modern_mid_shadow.h"
 
 #include <algorithm>
 
@@ -39,8 +41,15 @@ QString resolveStyleName(const QString& name)
 
 QStyle* createStyle(const QString& name)
 {
-    Q_UNUSED(name);
-    return QStyleFactory::create(QStringLiteral("Fusion"));
+    if (name == QLatin1String("ModernDarkShadow"))
+        return new ModernDarkShadow;
+    if (name == QLatin1String("ModernLightShadow"))
+        return new ModernLightShadow;
+    if (name == QLatin1String("ModernMidShadow"))
+        return new ModernMidShadow;
+    if (name == QLatin1String("BramoOldStyle"))
+        return new BaseStyle;
+    return createStyle(defaultStyleName());
 }
 
 bool productUsesModernStyle()
@@ -51,7 +60,7 @@ bool productUsesModernStyle()
 
 bool isModernStyleActive()
 {
-    return false;
+    return currentModernStyle() && productUsesModernStyle();
 }
 
 } // namespace Bramo::Style

@@ -1,0 +1,306 @@
+#include "styles/modern_shadow.h"
+
+#include "gui/pixmap_loading.h"
+#include "styles/fake_disabled.h"
+#include "styles/painter_state.h"
+#include "styles/palette_reader.h"
+#include "styles/widget_properties.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <QStyleOption>
+#include <QXmlStreamReader>
+
+namespace Bramo::Style {
+
+namespace {
+
+// White and light-grey squares of `square` pixels, the top-left one white.
+QImage checkerboard(int square)
+{
+    QImage image(2 * square, 2 * square, QImage::Format_RGB32);
+    const QRgb grey = qRgb(204, 204, 204);
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = ((y / square) ^ (x / square)) & 1 ? grey : white;
+    }
+    return image;
+}
+
+QColor etchColor(const QPalette& palette, QPalette::ColorRole textRole)
+{
+    const QColor text = palette.color(QPalette::Inactive, textRole);
+    const int grey = (11 * text.red() + 16 * text.green() + 5 * text.blue()) / 32;
+    return grey <= 140 ? palette.color(QPalette::Light) : QColor(180, 180, 180);
+}
+
+bool cachedPixmap(const QString& path, QPixmap& out)
+{
+    if (QPixmapCache::find(path, &out))
+        return true;
+    if (!loadPixmap(out, path))
+        return false;
+    QPixmapCache::insert(path, out);
+    return true;
+}
+
+QImage lightened(const QPixmap& pixmap, int factor)
+{
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    if (factor == 100)
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = QColor::fromRgba(line[x]).lighter(factor).rgba();
+    }
+    return image;
+}
+
+// Qt's widgets hand the style options they own; the rule changes one for the
+// length of the call and the restorer puts it back.
+QStyleOption* mutableOption(const QStyleOption* option)
+{
+    return const_cast<QStyleOption*>(option);
+}
+
+} // namespace
+
+const ModernShadow* currentModernStyle()
+{
+    // Without an application object there is no application style to ask.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    return qobject_cast<const ModernShadow*>(QApplication::style());
+}
+
+ModernShadow::ModernShadow()
+{
+    setObjectName(QStringLiteral("ModernShadow"));
+}
+
+ModernShadow::~ModernShadow() = default;
+
+void ModernShadow::drawItemText(QPainter* painter, const QRect& rect, int alignment,
+                                const QPalette& palette, bool enabled, const QString& text,
+                                QPalette::ColorRole textRole) const
+{
+    if (text.isEmpty())
+        return;
+    const QPen savedPen = painter->pen();
+    if (textRole != QPalette::NoRole)
+        painter->setPen(QPen(palette.brush(textRole), savedPen.widthF(), Qt::SolidLine,
+                             Qt::SquareCap, Qt::BevelJoin));
+    const QRect textRect = rect.adjusted(0, -1, 0, 0);
+    if (!enabled) {
+        if (proxy()->styleHint(SH_DitherDisabledText)) {
+            QRect bounding;
+            painter->drawText(textRect, alignment, text, &bounding);
+            painter->fillRect(bounding, QBrush(painter->background().color(), Qt::Dense5Pattern));
+            return;
+        }
+        if (proxy()->styleHint(SH_EtchDisabledText)) {
+            const QPen pen = painter->pen();
+            painter->setPen(etchColor(palette, textRole));
+            const qreal d = (scale - 1) * 0.5 + 1;
+            painter->drawText(QRectF(textRect).translated(d, d), alignment, text);
+            painter->setPen(pen);
+        }
+    }
+    painter->drawText(textRect, alignment, text);
+    if (textRole != QPalette::NoRole)
+        painter->setPen(savedPen);
+}
+
+// Whatever the look does not draw or measure itself goes to Qt's common style,
+// never to the Fusion object behind BaseStyle.
+void ModernShadow::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const
+{
+    FakeDisabledRestorer restorer;
+    applyFakeDisabledRule(mutableOption(option), widget, restorer);
+    QCommonStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ModernShadow::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const
+{
+    FakeDisabledRestorer restorer;
+    applyFakeDisabledRule(mutableOption(option), widget, restorer);
+    QCommonStyle::drawControl(element, option, painter, widget);
+}
+
+void ModernShadow::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const
+{
+    FakeDisabledRestorer restorer;
+    applyFakeDisabledRule(mutableOption(option), widget, restorer);
+    QCommonStyle::drawComplexControl(control, option, painter, widget);
+}
+
+QStyle::SubControl ModernShadow::hitTestComplexControl(ComplexControl control,
+                                                       const QStyleOptionComplex* option,
+                                                       const QPoint& position,
+                                                       const QWidget* widget) const
+{
+    return QCommonStyle::hitTestComplexControl(control, option, position, widget);
+}
+
+QRect ModernShadow::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                                   SubControl subControl, const QWidget* widget) const
+{
+    return QCommonStyle::subControlRect(control, option, subControl, widget);
+}
+
+int ModernShadow::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                              const QWidget* widget) const
+{
+    return QCommonStyle::pixelMetric(metric, option, widget);
+}
+
+int ModernShadow::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const
+{
+    return QCommonStyle::styleHint(hint, option, widget, returnData);
+}
+
+QIcon ModernShadow::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
+                                 const QWidget* widget) const
+{
+    return QCommonStyle::standardIcon(standardIcon, option, widget);
+}
+
+QString ModernShadow::resourcePath() const
+{
+    return property(Property::ResourcePath).toString();
+}
+
+bool ModernShadow::loadStylePixmap(const QString& name, QPixmap& out) const
+{
+    const QString key = resourcePath() + name;
+    if (QPixmapCache::find(key, &out))
+        return true;
+    if (!loadPixmap(out, key) && !loadPixmap(out, iconPath(name)))
+        return false;
+    QPixmapCache::insert(key, out);
+    return true;
+}
+
+QPixmap ModernShadow::emptyPattern(int size) const
+{
+    const QString key = resourcePath() + QLatin1String("emptyPattern_") + QString::number(size);
+    QPixmap pattern;
+    if (QPixmapCache::find(key, &pattern))
+        return pattern;
+    pattern = QPixmap::fromImage(checkerboard(size < 1 ? qRound(3 * scale) : size));
+    QPixmapCache::insert(key, pattern);
+    return pattern;
+}
+
+bool ModernShadow::cacheStylePixmap(const QString& path)
+{
+    QPixmap pixmap;
+    return cachedPixmap(path, pixmap);
+}
+
+void ModernShadow::drawCentredPixmap(QPainter* painter, const QString& path, const QPointF& centre,
+                                     int factor)
+{
+    QPixmap pixmap;
+    if (!cachedPixmap(path, pixmap))
+        return;
+    const int left = qRound(centre.x() - pixmap.width() / 2.0);
+    const int top = qRound(centre.y() - pixmap.height() / 2.0);
+    painter->drawImage(QPoint(left, top), lightened(pixmap, factor));
+}
+
+void ModernShadow::drawHalfDiscHandle(QPainter* painter, const QRect& rect, bool leftHalf)
+{
+    const QColor frame = extendedColor(SliderHandleFrameColor, QColor());
+    const QColor fill = extendedColor(SliderHandleColor, QColor());
+    const QRectF bounds(rect);
+    const QPointF centre(rect.left() + rect.width() / 2.0, rect.top() + rect.height() / 2.0);
+    painter->setPen(frame);
+    painter->setBrush(fill);
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath path(centre);
+    path.arcTo(bounds, 90, leftHalf ? 180 : -180);
+    path.closeSubpath();
+    painter->fillPath(path, fill);
+    painter->drawPath(path);
+}
+
+void ModernShadow::drawFocusFrame(const QStyleOption* option, QPainter* painter) const
+{
+    if (!option->state.testFlag(State_HasFocus))
+        return;
+    PainterStateKeeper keeper(painter);
+    const qreal opacity = painter->opacity();
+    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const QRect& r = option->rect;
+    const QRectF ring(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2);
+    const qreal radius = 4 * scale;
+    const QColor color = paletteColor(extendedPalette(), OnKeyBoardFocusColor, QColor());
+    painter->setOpacity(0.7);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(color, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(ring, radius, radius, Qt::AbsoluteSize);
+    painter->setOpacity(opacity);
+    painter->setRenderHint(QPainter::Antialiasing, antialiased);
+}
+
+QPalette ModernShadow::lookStandardPalette() const
+{
+    if (standardPaletteCache)
+        return *standardPaletteCache;
+    standardPaletteCache = std::make_unique<QPalette>();
+    const QString path = resourcePath() + QLatin1String("Standard.palette");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug().noquote() << "Can not find standard palette file:" << path;
+        return *standardPaletteCache;
+    }
+    try {
+        QXmlStreamReader reader(&file);
+        *standardPaletteCache = readStandardPalette(reader, QPalette());
+    } catch (...) {
+        qDebug().noquote() << "Can not parse standard palette file:" << path;
+    }
+    return *standardPaletteCache;
+}
+
+const ExtendedPalette* ModernShadow::lookExtendedPalette() const
+{
+    if (extendedPaletteCache)
+        return extendedPaletteCache.get();
+    extendedPaletteCache = std::make_unique<ExtendedPalette>();
+    const QString path = resourcePath() + QLatin1String("Extended.palette");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug().noquote() << "Can not find extended palette file:" << path;
+        return extendedPaletteCache.get();
+    }
+    try {
+        QXmlStreamReader reader(&file);
+        *extendedPaletteCache = readExtendedPalette(reader, ExtendedPalette());
+    } catch (...) {
+        qDebug().noquote() << "Can not parse extended palette file:" << path;
+    }
+    return extendedPaletteCache.get();
+}
+
+void ModernShadow::becomeLook(const QString& name)
+{
+    setObjectName(name);
+    setProperty(Property::ResourcePath, QStringLiteral(":/Styles/%1/").arg(name));
+    setProperty(Property::IconPath, QStringLiteral(":/Styles/%1/icons/").arg(name));
+}
+
+} // namespace Bramo::Style

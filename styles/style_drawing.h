@@ -1,0 +1,34 @@
+// Shapes that the style's drawing code of every element shares.
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+
+class QBrush;
+class QPainter;
+class QPalette;
+class QRect;
+class QStyleOption;
+class QWidget;
+
+namespace Bramo::Style {
+
+// A rounded counterpart of Qt's qDrawShadePanel and qDrawPlainRect; radius 0
+// draws exactly those.
+void qDrawStylePanel(QPainter* painter, const QRect& rect, const QPalette& palette,
+                     QFrame::Shadow shadow, int lineWidth, int radius,
+                     const QBrush* fill = nullptr);
+
+// The dotted grip of splitter handles along the top (vertical) or left
+// (horizontal) edge of `rect`.
+void drawHandleGrip(QPainter* painter, const QStyleOption* option, const QRect& rect,
+                    Qt::Orientation orientation, const QWidget* widget);
+
+// `first` with each of red, green and blue (second × (100 − percent) + first ×
+// percent) / 100; alpha and colour model kept.
+QColor mixColors(const QColor& first, const QColor& second, int percent);
+
+// True when the widget or one of its ancestors is a floating dock.
+bool insideFloatingDock(const QWidget* widget);
+
+} // namespace Bramo::Style
