@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QStyle>
 #include <QSvgRenderer>

@@ -6,8 +6,6 @@ class AppIconTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Q_INIT_RESOURCE(harbell); }
-
     void fileFilter()
     {
         const QStringList paths = {

@@ -3,6 +3,7 @@
 #include "gui/shadow_dialog_widget.h"
 #include "tests/support/test_main.h"
 
+#include <QMenu>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -56,6 +57,19 @@ int maximumAlpha(const QImage& image)
             alpha = std::max(alpha, qAlpha(image.pixel(x, y)));
     return alpha;
 }
+
+// A dialog whose menu button has a menu, as a subclass would give it.
+class DialogWithMenu : public FileOptionsDialog
+{
+public:
+    QMenu menu;
+
+    DialogWithMenu() : FileOptionsDialog(nullptr, CloseButton | MenuButton)
+    {
+        menu.addAction("Settings");
+        setTitleMenu(&menu);
+    }
+};
 
 constexpr int allButtons = FileOptionsDialog::CloseButton | FileOptionsDialog::MaximizeButton
                            | FileOptionsDialog::MenuButton;
@@ -117,6 +131,19 @@ private slots:
         QVERIFY(!dialog.isMaximizedToScreen());
         QCOMPARE(dialog.geometry(), normal);
         QCOMPARE(maximize->property("bramoIcon").toString(), QString("std-top-icon-maxw"));
+    }
+
+    void menuButtonPopsUpItsMenu()
+    {
+        DialogWithMenu dialog;
+        showAt(dialog, QSize(400, 300));
+        QToolButton* button = titleButtonNamed(dialog, "std-menu_expander");
+        QCOMPARE(button->geometry(), QRect(352, 6, 16, 16));
+        QVERIFY(button->autoRaise());
+        button->click();
+        QTRY_VERIFY(dialog.menu.isVisible());
+        QCOMPARE(dialog.menu.pos(), button->mapToGlobal(QPoint(0, button->height())));
+        dialog.menu.hide();
     }
 
     void dragsOnlyWithTheLeftButton()
