@@ -2,6 +2,8 @@
 // end of the TLS warm-up and the forwarding of file-open events.
 #include "gui/bramo_application.h"
 
+#include "gui/bramo_message_box.h"
+#include "gui/largest_window.h"
 #include "styles/style_factory.h"
 
 #include <QFileInfo>
@@ -45,20 +47,7 @@ void BramoApplication::do_in_gui_thread_internal()
 
 QWidget* BramoApplication::find_dialog_parent()
 {
-    QWidget* candidate = nullptr;
-    int widest = 0;
-    int tallest = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible())
-            continue;
-        const bool wider = widget->width() > widest;
-        const bool taller = widget->height() > tallest;
-        widest = std::max(widest, widget->width());
-        tallest = std::max(tallest, widget->height());
-        if (wider || taller)
-            candidate = widget;
-    }
-    return candidate;
+    return largestVisibleWindow(QApplication::topLevelWidgets());
 }
 
 void BramoApplication::show_dialog(QString title, QString text, QMessageBox::StandardButtons buttons,
@@ -71,9 +60,15 @@ void BramoApplication::show_dialog(QString title, QString text, QMessageBox::Sta
                                   Q_ARG(QMessageBox::Icon, icon), Q_ARG(int*, result));
         return;
     }
-    QMessageBox box(icon, title, text, buttons, find_dialog_parent(),
-                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    const int answer = box.exec();
+    QWidget* parent = find_dialog_parent();
+    int answer = 0;
+    if (Bramo::Style::productUsesModernStyle()) {
+        BramoMessageBox box(icon, title, text, buttons, parent);
+        answer = box.exec();
+    } else {
+        QMessageBox box(icon, title, text, buttons, parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        answer = box.exec();
+    }
     if (result)
         *result = answer;
 }

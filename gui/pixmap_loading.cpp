@@ -12,14 +12,16 @@
 
 namespace Bramo::Style {
 
-namespace {
-
-bool isAbsoluteName(const QString& name)
+bool isAbsoluteIconName(const QString& name)
 {
+    if (name.isEmpty())
+        return false;
     const QChar first = name.at(0);
     return first == QLatin1Char('$') || first == QLatin1Char('/') || first == QLatin1Char(':')
            || first == QLatin1Char('\\') || (name.size() > 1 && name.at(1) == QLatin1Char(':'));
 }
+
+namespace {
 
 bool isValidSize(QSize size)
 {
@@ -30,7 +32,7 @@ bool isValidSize(QSize size)
 
 QString iconPath(const QString& name)
 {
-    if (name.isEmpty() || isAbsoluteName(name))
+    if (name.isEmpty() || isAbsoluteIconName(name))
         return name;
     return QApplication::style()->property(Property::IconPath).toString() + name;
 }

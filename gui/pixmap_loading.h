@@ -10,6 +10,9 @@ class QSvgRenderer;
 
 namespace Bramo::Style {
 
+// Names starting with '$', '/', ':' or '\\', or with ':' second, are file prefixes as they stand.
+bool isAbsoluteIconName(const QString& name);
+
 // A relative name inside the current style's icon folder ("IconPath"); an
 // absolute or empty name unchanged.
 QString iconPath(const QString& name);

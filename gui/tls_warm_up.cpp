@@ -15,6 +15,6 @@ void warmUpTls()
 void applySslErrorPolicy(QNetworkReply* reply, const QList<QSslError>& errors)
 {
     for (const QSslError& error : errors)
-        qCWarning(lcKernel) << "SSL error:" << error.error() << error.errorString() << "on URL"
+        qCWarning(lcKernel) << "SSL error:" << int(error.error()) << error.errorString() << "on URL"
                             << reply->url();
 }

@@ -30,14 +30,6 @@ static void unregisterMidBundle()
 {
     Q_CLEANUP_RESOURCE(ModernMidShadow);
 }
-static void registerCursorBundle()
-{
-    Q_INIT_RESOURCE(style_cursors);
-}
-static void unregisterCursorBundle()
-{
-    Q_CLEANUP_RESOURCE(style_cursors);
-}
 
 namespace Bramo::Style {
 
@@ -76,12 +68,6 @@ StyleBundle& midStyleBundle()
     return bundle;
 }
 
-StyleBundle& cursorBundle()
-{
-    static StyleBundle bundle(registerCursorBundle, unregisterCursorBundle);
-    return bundle;
-}
-
 namespace {
 
 // Every bundle is readable before main runs and until the program ends.
@@ -97,9 +83,9 @@ struct ProgramHold
         for (StyleBundle* bundle : bundles())
             bundle->release();
     }
-    static std::array<StyleBundle*, 4> bundles()
+    static std::array<StyleBundle*, 3> bundles()
     {
-        return {&darkStyleBundle(), &lightStyleBundle(), &midStyleBundle(), &cursorBundle()};
+        return {&darkStyleBundle(), &lightStyleBundle(), &midStyleBundle()};
     }
 };
 

@@ -1,4 +1,4 @@
-// The compiled resource bundles of the looks and of the style's cursors.
+// The compiled resource bundles of the looks.
 //
 // Qt keeps one registration per bundle, not a count, so the holders are counted
 // here: the program holds every bundle from load to exit and each style object
@@ -30,6 +30,5 @@ private:
 StyleBundle& darkStyleBundle();
 StyleBundle& lightStyleBundle();
 StyleBundle& midStyleBundle();
-StyleBundle& cursorBundle();
 
 } // namespace Bramo::Style

@@ -4,7 +4,7 @@
 Each look is one table of colours: its palette documents, its icons and its
 raster pictures all come from it, so a look is restyled here in one place.
 Output: <Look>/Standard.palette, <Look>/Extended.palette, <Look>/icons/*,
-<Look>/<Look>.qrc, and cursors/ with its own .qrc. The build uses the committed
+<Look>/<Look>.qrc. The build uses the committed
 output; run this script again after changing a look or a drawing.
 """
 
@@ -414,10 +414,6 @@ def main():
             write(folder / file, content)
         files = ["Standard.palette", "Extended.palette"] + sorted(pictures)
         write(folder / f"{name}.qrc", qrc(f"/Styles/{name}", files))
-    cursors = HERE / "cursors"
-    shutil.rmtree(cursors, ignore_errors=True)
-    write(cursors / "slider_cursor.svg", (DRAWINGS / "slider_cursor.svg").read_text())
-    write(cursors / "style_cursors.qrc", qrc("/cursors", ["slider_cursor.svg"]))
     if failures:
         sys.exit("Contrast below 4.5:1:\n" + "\n".join(failures))
 

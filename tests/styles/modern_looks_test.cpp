@@ -1,3 +1,4 @@
+#include "gui/resource_bundles.h"
 #include "styles/extended_palette.h"
 #include "styles/modern_dark_shadow.h"
 #include "styles/modern_light_shadow.h"
@@ -204,6 +205,8 @@ private slots:
             QCOMPARE(grip.format(), QImage::Format_Indexed8);
             QVERIFY(grip.colorCount() >= 4);
         }
+        // The slider cursor comes with the framework's shared resources.
+        registerSharedResources();
         QVERIFY(QSvgRenderer(QStringLiteral(":/cursors/") + Picture::sliderCursor).isValid());
     }
 

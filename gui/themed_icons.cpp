@@ -1,0 +1,123 @@
+#include "gui/themed_icons.h"
+
+#include "gui/ui_scale.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QSvgRenderer>
+
+namespace Bramo::Style {
+
+namespace {
+
+// A state's file when it exists and loads.
+bool loadVariant(QSvgRenderer& renderer, const QString& file)
+{
+    return QFile::exists(file) && renderer.load(file);
+}
+
+} // namespace
+
+QIcon themedIcon(const QString& name, const QSize& size)
+{
+    if (name.isEmpty() || isAbsoluteIconName(name))
+        return iconByPrefixAbs(name, size, true);
+    return loadIconForEngine(name, size);
+}
+
+QIcon iconByPrefixAbs(const QString& prefix, const QSize& size, bool warn)
+{
+    if (prefix.isEmpty())
+        return QIcon();
+    if (QFile::exists(prefix + QStringLiteral("-normal.svg")))
+        return iconByPrefixAbsSvg(prefix, size, warn);
+    if (warn)
+        qWarning("Style::iconByPrefixAbs('%s') is failed\n",
+                 (prefix + QStringLiteral("-normal.*")).toUtf8().constData());
+    return QIcon();
+}
+
+QIcon iconByPrefixAbsSvg(const QString& prefix, const QSize& size, bool warn)
+{
+    const double f = currentScale();
+    QSvgRenderer renderer;
+    const QString normalFile = prefix + QStringLiteral("-normal.svg");
+    if (!renderer.load(normalFile)) {
+        if (warn)
+            qWarning("Style::iconByPrefixAbsSvg('%s') is failed\n", normalFile.toUtf8().constData());
+        return QIcon();
+    }
+    QIcon icon;
+    const QPixmap normal = renderSvgPixmap(renderer, size, f);
+    icon.addPixmap(normal, QIcon::Normal, QIcon::Off);
+    const QPixmap hovered = loadVariant(renderer, prefix + QStringLiteral("-normal-hovered.svg"))
+                                ? renderSvgPixmap(renderer, size, f)
+                                : normal;
+    icon.addPixmap(hovered, QIcon::Active, QIcon::Off);
+    const QPixmap clicked = loadVariant(renderer, prefix + QStringLiteral("-normal-clicked.svg"))
+                                ? renderSvgPixmap(renderer, size, f)
+                                : hovered;
+    icon.addPixmap(clicked, QIcon::Selected, QIcon::Off);
+    icon.addPixmap(loadVariant(renderer, prefix + QStringLiteral("-normal-disabled.svg"))
+                       ? renderSvgPixmap(renderer, size, f)
+                       : pixmapWithOpacity(normal, 0.25),
+                   QIcon::Disabled, QIcon::Off);
+
+    const QString checkedFile = prefix + QStringLiteral("-checked.svg");
+    if (!QFile::exists(checkedFile) || !renderer.load(checkedFile)) {
+        icon.addPixmap(clicked, QIcon::Active, QIcon::On);
+        if (warn && QFile::exists(checkedFile))
+            qWarning("Style::iconByPrefixAbsSvg('%s') is failed\n", checkedFile.toUtf8().constData());
+        return icon;
+    }
+    const QPixmap checked = renderSvgPixmap(renderer, size, f);
+    icon.addPixmap(checked, QIcon::Normal, QIcon::On);
+    const QPixmap checkedHovered =
+        loadVariant(renderer, prefix + QStringLiteral("-checked-hovered.svg"))
+            ? renderSvgPixmap(renderer, size, f)
+            : checked;
+    icon.addPixmap(checkedHovered, QIcon::Active, QIcon::On);
+    icon.addPixmap(loadVariant(renderer, prefix + QStringLiteral("-checked-clicked.svg"))
+                       ? renderSvgPixmap(renderer, size, f)
+                       : checkedHovered,
+                   QIcon::Selected, QIcon::On);
+    icon.addPixmap(loadVariant(renderer, prefix + QStringLiteral("-checked-disabled.svg"))
+                       ? renderSvgPixmap(renderer, size, f)
+                       : pixmapWithOpacity(checked, 0.25),
+                   QIcon::Disabled, QIcon::On);
+    return icon;
+}
+
+QIcon loadIconForEngine(const QString& name, const QSize& size)
+{
+    const QIcon icon = iconByPrefixAbs(iconPath(name), size, false);
+    if (icon.isNull())
+        qWarning("Style::loadIconForEngine('%s') is failed\n", name.toUtf8().constData());
+    return icon;
+}
+
+void setBramoIcon(QAbstractButton* button, const char* name, const char* shape, const QSize& size)
+{
+    button->setProperty("bramoShape", QString::fromUtf8(shape));
+    button->setProperty("bramoIcon", QString::fromUtf8(name));
+    if (size.width() > 0 && size.height() > 0)
+        button->setProperty("bramoIconSize", size);
+    button->setIcon(themedIcon(QString::fromUtf8(name), size));
+}
+
+QPixmap pixmapWithOpacity(const QPixmap& pixmap, double opacity)
+{
+    QImage image(pixmap.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setOpacity(opacity);
+    painter.drawPixmap(0, 0, pixmap);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+} // namespace Bramo::Style
