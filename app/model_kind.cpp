@@ -1,0 +1,48 @@
+#include "app/model_kind.h"
+
+#include <array>
+
+namespace {
+
+struct KindText
+{
+    const char* name;
+    const char* configKey;
+};
+
+constexpr std::array<KindText, 8> kindTexts = {{
+    {"unet", "model"},
+    {"llm", "llm"},
+    {"diff", "diffusion-model"},
+    {"vae", "vae"},
+    {"lora", "loras"},
+    {"ctrln", "control-net"},
+    {"clipv", "clip_vision"},
+    {"ipa", "ip-adapter"},
+}};
+
+bool known(ModelKind kind)
+{
+    return kind >= Unet && kind < Unknown;
+}
+
+} // namespace
+
+std::string kind_name(ModelKind kind)
+{
+    return known(kind) ? kindTexts[kind].name : "unknown";
+}
+
+ModelKind kind_from_name(std::string_view text)
+{
+    for (std::size_t i = 0; i < kindTexts.size(); ++i) {
+        if (text == kindTexts[i].name)
+            return static_cast<ModelKind>(i);
+    }
+    return Unknown;
+}
+
+std::string kind_config_key(ModelKind kind)
+{
+    return known(kind) ? kindTexts[kind].configKey : "";
+}

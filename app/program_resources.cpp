@@ -1,0 +1,28 @@
+#include "app/program_resources.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+int registerProgramResources()
+{
+    Q_INIT_RESOURCE(harbell);
+    return 1;
+}
+
+int unregisterProgramResources()
+{
+    Q_CLEANUP_RESOURCE(harbell);
+    return 1;
+}
+
+namespace {
+
+struct ProgramResources
+{
+    ProgramResources() { registerProgramResources(); }
+    ~ProgramResources() { unregisterProgramResources(); }
+};
+
+const ProgramResources programResources;
+
+} // namespace
