@@ -34,7 +34,7 @@ bool empty_element(const json& element)
 
 bool kept(const GNN::ModelFile& file)
 {
-    return file.kind != Unknown && !file.filename.empty() && file.size != 0;
+    return file.kind != ModelKind::unknown && !file.filename.empty() && file.size != 0;
 }
 
 } // namespace
@@ -60,7 +60,7 @@ GNN::ModelFile parse_model_file(const json& element)
         throw json_type_error(element, "object");
 
     file.kind = kind_from_name(string_member(element, "kind"));
-    if (file.kind == Unknown)
+    if (file.kind == ModelKind::unknown)
         return file;
     file.filename = string_member(element, "filename");
     if (file.filename.empty())

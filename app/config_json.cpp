@@ -30,15 +30,15 @@ json models_entry(const Workload& workload, ModelStore& store, bool* installed)
 
     *installed = true;
     for (const GNN::ModelFile& file : workload.models) {
-        if (file.kind == Unknown)
+        if (file.kind == ModelKind::unknown)
             continue;
         const std::string relative = store.kind_folder(file.kind) + '/' + file.filename;
         if (store.file_complete(file)) {
-            if (file.kind == Lora)
+            if (file.kind == ModelKind::lora)
                 entry["loras"].push_back(relative);
             else
                 entry[kind_config_key(file.kind)] = relative;
-        } else if (file.kind != Lora) {
+        } else if (file.kind != ModelKind::lora) {
             *installed = false;
         }
     }

@@ -9,12 +9,6 @@
 
 namespace {
 
-// The window's texts are translated in its context.
-QString ui_text(const char* text)
-{
-    return QCoreApplication::translate("UIWorkload", text);
-}
-
 QPixmap status_dot(const QColor& colour)
 {
     QPixmap dot(8, 8);
@@ -160,7 +154,9 @@ QVariant FModel::data(const QModelIndex& index, int role) const
             return {};
         if (role == Qt::DisplayRole) {
             const std::string& tag = groups[group].tag;
-            return tag.empty() ? ui_text("Vivenzo") : ui_text(tag.c_str());
+            if (tag.empty())
+                return QCoreApplication::translate("UIWorkload", "Vivenzo");
+            return QCoreApplication::translate("UIWorkload", tag.c_str());
         }
         if (role == Qt::CheckStateRole) {
             const int count = checked_count(group);
@@ -186,7 +182,9 @@ QVariant FModel::data(const QModelIndex& index, int role) const
         if (role == Qt::DisplayRole) {
             if (expected == 0)
                 return QString();
-            return onDisk == expected ? ui_text("Ready") : ui_text("Not loaded");
+            if (onDisk == expected)
+                return QCoreApplication::translate("UIWorkload", "Ready");
+            return QCoreApplication::translate("UIWorkload", "Not loaded");
         }
         if (role == Qt::DecorationRole) {
             if (expected == 0)
@@ -239,9 +237,9 @@ QVariant FModel::headerData(int section, Qt::Orientation orientation, int role) 
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
         if (section == 0)
-            return ui_text("Model Name");
+            return QCoreApplication::translate("UIWorkload", "Model Name");
         if (section == 1)
-            return ui_text("Status");
+            return QCoreApplication::translate("UIWorkload", "Status");
         if (section == 2)
             return {};
     }

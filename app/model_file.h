@@ -15,7 +15,7 @@ struct ModelFile
     std::string filename;                       // name inside the kind folder, UTF-8
     std::array<std::uint8_t, 32> sha2{};        // SHA-256 of the complete file
     std::uint64_t size = 0;                     // size of the complete file
-    ModelKind kind = Unknown;
+    ModelKind kind = ModelKind::unknown;
     std::map<std::string, std::string> urls;    // by source name, in byte order
 
     // The URL of "RegRu" for the second cloud choice, else of the first other

@@ -23,14 +23,19 @@ constexpr std::array<KindText, 8> kindTexts = {{
 
 bool known(ModelKind kind)
 {
-    return kind >= Unet && kind < Unknown;
+    return kind >= ModelKind::unet && kind < ModelKind::unknown;
+}
+
+const KindText& text_of(ModelKind kind)
+{
+    return kindTexts[static_cast<std::size_t>(kind)];
 }
 
 } // namespace
 
 std::string kind_name(ModelKind kind)
 {
-    return known(kind) ? kindTexts[kind].name : "unknown";
+    return known(kind) ? text_of(kind).name : "unknown";
 }
 
 ModelKind kind_from_name(std::string_view text)
@@ -39,10 +44,10 @@ ModelKind kind_from_name(std::string_view text)
         if (text == kindTexts[i].name)
             return static_cast<ModelKind>(i);
     }
-    return Unknown;
+    return ModelKind::unknown;
 }
 
 std::string kind_config_key(ModelKind kind)
 {
-    return known(kind) ? kindTexts[kind].configKey : "";
+    return known(kind) ? text_of(kind).configKey : "";
 }

@@ -8,19 +8,9 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The window's texts are translated in its context.
-QString ui_text(const char* text)
-{
-    return QCoreApplication::translate("UIWorkload", text);
-}
-
-} // namespace
-
 ModelStore::ModelStore(const std::string& root) : root(root)
 {
-    for (int kind = Unet; kind < Unknown; ++kind)
+    for (int kind = 0; kind < static_cast<int>(ModelKind::unknown); ++kind)
         kind_folder(static_cast<ModelKind>(kind));
 }
 
@@ -41,10 +31,10 @@ std::string ModelStore::kind_folder(ModelKind kind)
         fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
         return name;
     }
-    QMessageBox::critical(nullptr, ui_text("Error"),
-                          ui_text("Error creating directory %1 : %2")
-                              .arg(QString::fromStdString(path.u8string()),
-                                   QString::fromLocal8Bit(ec.message().c_str())),
+    const QString text =
+        QCoreApplication::translate("UIWorkload", "Error creating directory %1 : %2")
+            .arg(QString::fromStdString(path.u8string()), QString::fromLocal8Bit(ec.message().c_str()));
+    QMessageBox::critical(nullptr, QCoreApplication::translate("UIWorkload", "Error"), text,
                           QMessageBox::Ok);
     QCoreApplication::quit();
     return name;

@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 using nlohmann::json;
 
@@ -15,6 +17,16 @@ void note(std::string* problem, const char* what)
         *problem = what;
 }
 
+// The library converts any number to int without a range check.
+void check_int_range(const json& value)
+{
+    if (!value.is_number())
+        return;
+    const double number = value.get<double>();
+    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()))
+        throw json::out_of_range::create(406, "number out of range: " + value.dump(), &value);
+}
+
 template <typename T>
 void read_key(const json& server, const char* key, T& field, std::string* problem)
 {
@@ -22,6 +34,8 @@ void read_key(const json& server, const char* key, T& field, std::string* proble
     if (it == server.end())
         return;
     try {
+        if constexpr (std::is_same_v<T, int>)
+            check_int_range(*it);
         field = it->get<T>();
     } catch (const json::exception& e) {
         note(problem, e.what());

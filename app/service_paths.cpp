@@ -33,9 +33,8 @@ std::string root_from_config_file(const QString& config)
     return {};
 }
 
-// The service and the program (and on a shared machine their users) write into
-// the folder; others may read it but not write, so that no one else can swap
-// the model files the service loads.
+// Owner and group write (the program and the service share the folder); others
+// only read, so that no other user can swap the model files the service loads.
 void make_folder(const QString& path)
 {
     if (QFileInfo(path).isDir() || !QDir().mkpath(path))

@@ -2,6 +2,7 @@
 // registers it instead.
 #include "service/quelmo_server.h"
 #include "service/service_install.h"
+#include "service/service_log.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,6 +34,11 @@ int main(int argc, char** argv)
     // stop() only reaches a server that has started listening.
     while (!server.running() && !served)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (served) {
+        serving.join();
+        log_line(QStringLiteral("serving ended at once"));
+        return 1;
+    }
 
     int signal = 0;
     sigwait(&endSignals, &signal);

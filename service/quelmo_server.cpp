@@ -2,20 +2,13 @@
 
 #include "app/config_json.h"
 #include "app/service_paths.h"
-
-#include <cstdio>
+#include "service/service_log.h"
 
 namespace {
 
 const char* const okBody = R"({"result":"OK"})";
 
 } // namespace
-
-void log_line(const QString& text)
-{
-    std::fprintf(stderr, "bramo-quelmo: %s\n", text.toUtf8().constData());
-    std::fflush(stderr);
-}
 
 QuelmoServer::QuelmoServer()
 {
@@ -45,21 +38,19 @@ QuelmoServer::QuelmoServer()
 void QuelmoServer::reload()
 {
     const std::lock_guard<std::mutex> lock(configMutex);
-    configPath = config_file_path();
+    const QString path = config_file_path();
     const nlohmann::json document = read_config_json();
-    ServerConfig read;
-    if (!settings_from_config_json(document, read)) {
-        log_line(QStringLiteral("no usable configuration at %1, using the defaults").arg(configPath));
-        settings = ServerConfig();
-        modelCount = 0;
+    settings = ServerConfig();
+    if (!settings_from_config_json(document, settings)) {
+        log_line(QStringLiteral("no usable configuration at %1, using the defaults").arg(path));
         return;
     }
-    settings = read;
     const auto models = document.is_object() ? document.find("models") : document.end();
-    modelCount = models != document.end() && models->is_array() ? models->size() : 0;
+    const std::size_t installed =
+        models != document.end() && models->is_array() ? models->size() : 0;
     log_line(QStringLiteral("configuration %1: default model \"%2\", %3 installed workloads")
-                 .arg(configPath, QString::fromStdString(settings.default_model))
-                 .arg(modelCount));
+                 .arg(path, QString::fromStdString(settings.default_model))
+                 .arg(installed));
 }
 
 bool QuelmoServer::bind()

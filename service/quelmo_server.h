@@ -6,15 +6,12 @@
 
 #include <httplib.h>
 
-#include <QString>
-
-#include <cstddef>
 #include <mutex>
 
 class QuelmoServer
 {
 public:
-    // Reads the configuration once.
+    // Reads the configuration; "bramo/v1/reload" reads it again.
     QuelmoServer();
 
     // Binds to "listen-ip":"listen-port" of the configuration read at construction.
@@ -29,10 +26,5 @@ private:
 
     httplib::Server http;
     std::mutex configMutex;
-    QString configPath;
     ServerConfig settings;
-    std::size_t modelCount = 0;
 };
-
-// One line on standard error.
-void log_line(const QString& text);

@@ -2,7 +2,7 @@
 
 #include "app/service_paths.h"
 #include "platform/registry.h"
-#include "service/quelmo_server.h"
+#include "service/service_log.h"
 
 #include <filesystem>
 #include <system_error>

@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(workload.context, document["context"]);
         QCOMPARE(workload.models.size(), std::size_t(1));
         const GNN::ModelFile& file = workload.models[0];
-        QCOMPARE(file.kind, Lora);
+        QCOMPARE(file.kind, ModelKind::lora);
         QCOMPARE(file.size, std::uint64_t(1500));
         const std::array<std::uint8_t, 32> sha2{0x00, 0xff, 0x10, 0xab, 0xcd};
         QVERIFY(file.sha2 == sha2);

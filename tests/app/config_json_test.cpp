@@ -157,6 +157,9 @@ private slots:
         QTest::newRow("max-vram as a number")
             << QByteArray(R"({"server": {"listen-port": 9, "max-vram": -2}})")
             << "type must be string, but is number" << true << 9 << 0.0;
+        QTest::newRow("port out of range")
+            << QByteArray(R"({"server": {"listen-port": 1e20, "free-after": 5}})")
+            << "number out of range" << true << 1234 << 0.0;
         QTest::newRow("flag as a string")
             << QByteArray(R"({"server": {"listen-port": 9, "mmap": "yes"}})")
             << "type must be boolean, but is string" << true << 9 << 0.0;
@@ -201,15 +204,15 @@ private slots:
         put("lora/l1", 5);
         put("vae/v", 3);
         put("vae/v2", 4);
-        Workload shown = workload("Shown", {modelFile(Unet, "u", 10), modelFile(Lora, "l1", 5),
-                                            modelFile(Lora, "l2", 5), modelFile(Unknown, "x", 1),
-                                            modelFile(Vae, "v", 3), modelFile(Vae, "v2", 4)});
+        Workload shown = workload("Shown", {modelFile(ModelKind::unet, "u", 10), modelFile(ModelKind::lora, "l1", 5),
+                                            modelFile(ModelKind::lora, "l2", 5), modelFile(ModelKind::unknown, "x", 1),
+                                            modelFile(ModelKind::vae, "v", 3), modelFile(ModelKind::vae, "v2", 4)});
         shown.tag = "sparo";
         shown.constrains = json::parse(R"({"width": {"max": 2048}})");
         shown.context = json::array();
         std::vector<Workload> catalog = {
-            workload("Default", {modelFile(Unet, "missing", 10), modelFile(Vae, "v", 3)}),
-            workload("Hidden", {modelFile(Unet, "missing", 10), modelFile(Vae, "v", 3)}),
+            workload("Default", {modelFile(ModelKind::unet, "missing", 10), modelFile(ModelKind::vae, "v", 3)}),
+            workload("Hidden", {modelFile(ModelKind::unet, "missing", 10), modelFile(ModelKind::vae, "v", 3)}),
             shown,
         };
         ServerConfig settings;
@@ -233,7 +236,7 @@ private slots:
         settings.max_vram = 0;
         put("vae/v", 3);
         const QByteArray text =
-            config_json_text(build_config_json(settings, {workload("Ж", {modelFile(Vae, "v", 3)})}, *store));
+            config_json_text(build_config_json(settings, {workload("Ж", {modelFile(ModelKind::vae, "v", 3)})}, *store));
         QCOMPARE(text, QByteArray("{\n"
                                   "  \"models\": [\n"
                                   "    {\n"

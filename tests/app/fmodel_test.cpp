@@ -57,10 +57,10 @@ private slots:
         store.reset(new ModelStore(dir->path().toStdString()));
         // A and B share a VAE with C; E has no files.
         catalog = {
-            workload("", "A", {modelFile(Unet, "a.bin", 100), modelFile(Vae, "shared.vae", 10)}),
-            workload("", "B", {modelFile(Unet, "b.bin", 50), modelFile(Vae, "shared.vae", 10)}),
+            workload("", "A", {modelFile(ModelKind::unet, "a.bin", 100), modelFile(ModelKind::vae, "shared.vae", 10)}),
+            workload("", "B", {modelFile(ModelKind::unet, "b.bin", 50), modelFile(ModelKind::vae, "shared.vae", 10)}),
             workload("", "E", {}),
-            workload("sparo", "C", {modelFile(Llm, "c.bin", 20), modelFile(Vae, "shared.vae", 10)}),
+            workload("sparo", "C", {modelFile(ModelKind::llm, "c.bin", 20), modelFile(ModelKind::vae, "shared.vae", 10)}),
         };
         model.reset(new FModel(store.get(), &catalog));
     }

@@ -48,13 +48,13 @@ private slots:
     void filePaths()
     {
         ModelStore store(dir->path().toStdString() + "/");
-        QCOMPARE(store.file_path(modelFile(Vae, "ae.safetensors", 1)),
+        QCOMPARE(store.file_path(modelFile(ModelKind::vae, "ae.safetensors", 1)),
                  dir->path().toStdString() + "/vae/ae.safetensors");
 
         const QString saved = QDir::currentPath();
         QDir::setCurrent(dir->path());
         ModelStore relative("");
-        QCOMPARE(relative.file_path(modelFile(Unet, "m", 1)), std::string("unet/m"));
+        QCOMPARE(relative.file_path(modelFile(ModelKind::unet, "m", 1)), std::string("unet/m"));
         QDir::setCurrent(saved);
     }
 
@@ -70,20 +70,20 @@ private slots:
         QDir().mkpath(root + "/llm/folder");
         makeFile(root + "/diff/модель.gguf", 7);
 
-        QVERIFY(store.file_complete(modelFile(Unet, "exact", full)));
-        QCOMPARE(store.size_on_disk(modelFile(Unet, "short", full)), full - 1);
-        QVERIFY(!store.file_complete(modelFile(Unet, "short", full)));
-        QVERIFY(!store.file_complete(modelFile(Unet, "long", full)));
-        QCOMPARE(store.size_on_disk(modelFile(Unet, "misplaced", 10)), std::uint64_t(0));
-        QCOMPARE(store.size_on_disk(modelFile(Llm, "folder", 10)), std::uint64_t(0));
-        QCOMPARE(store.size_on_disk(modelFile(Llm, "missing", 10)), std::uint64_t(0));
-        QCOMPARE(store.size_on_disk(modelFile(Diff, "модель.gguf", 7)), std::uint64_t(7));
+        QVERIFY(store.file_complete(modelFile(ModelKind::unet, "exact", full)));
+        QCOMPARE(store.size_on_disk(modelFile(ModelKind::unet, "short", full)), full - 1);
+        QVERIFY(!store.file_complete(modelFile(ModelKind::unet, "short", full)));
+        QVERIFY(!store.file_complete(modelFile(ModelKind::unet, "long", full)));
+        QCOMPARE(store.size_on_disk(modelFile(ModelKind::unet, "misplaced", 10)), std::uint64_t(0));
+        QCOMPARE(store.size_on_disk(modelFile(ModelKind::llm, "folder", 10)), std::uint64_t(0));
+        QCOMPARE(store.size_on_disk(modelFile(ModelKind::llm, "missing", 10)), std::uint64_t(0));
+        QCOMPARE(store.size_on_disk(modelFile(ModelKind::diff, "модель.gguf", 7)), std::uint64_t(7));
 
         Workload workload;
         QVERIFY(store.workload_complete(workload));
-        workload.models = {modelFile(Unet, "exact", full), modelFile(Diff, "модель.gguf", 7)};
+        workload.models = {modelFile(ModelKind::unet, "exact", full), modelFile(ModelKind::diff, "модель.gguf", 7)};
         QVERIFY(store.workload_complete(workload));
-        workload.models.push_back(modelFile(Unet, "short", full));
+        workload.models.push_back(modelFile(ModelKind::unet, "short", full));
         QVERIFY(!store.workload_complete(workload));
     }
 
@@ -92,7 +92,7 @@ private slots:
         const QString root = dir->path();
         ModelStore store(root.toStdString());
         QVERIFY(QDir(root + "/ipa").removeRecursively());
-        QCOMPARE(store.size_on_disk(modelFile(Ipa, "x", 1)), std::uint64_t(0));
+        QCOMPARE(store.size_on_disk(modelFile(ModelKind::ipa, "x", 1)), std::uint64_t(0));
         QVERIFY(QFileInfo(root + "/ipa").isDir());
     }
 
@@ -101,9 +101,9 @@ private slots:
         const QString root = dir->path();
         TestSupport::writeFile(root + "/lora", "not a folder");
         ModelStore store(root.toStdString());
-        QCOMPARE(store.kind_folder(Lora), std::string("lora"));
+        QCOMPARE(store.kind_folder(ModelKind::lora), std::string("lora"));
         QVERIFY(QFileInfo(root + "/lora").isFile());
-        QCOMPARE(store.size_on_disk(modelFile(Lora, "x", 1)), std::uint64_t(0));
+        QCOMPARE(store.size_on_disk(modelFile(ModelKind::lora, "x", 1)), std::uint64_t(0));
     }
 
     void folderThatCannotBeCreated()
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(catcher.boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(catcher.boxes[0].text,
                  "Error creating directory " + blocker + "/models/unet : Not a directory");
-        QCOMPARE(store.kind_folder(Vae), std::string("vae"));
+        QCOMPARE(store.kind_folder(ModelKind::vae), std::string("vae"));
 
         // Starting the event loop drops the request: the program carries on.
         bool ran = false;
