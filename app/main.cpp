@@ -1,3 +1,4 @@
+#include "app/program_resources.h"
 #include "gui/bramo_application.h"
 #include "runtime/crash_reporter.h"
 #include "runtime/process_environment.h"
@@ -23,6 +24,7 @@ int printList(const char* heading, const QString& list)
 
 int main(int argc, char** argv)
 {
+    registerProgramResources();
     const auto reporter = std::make_unique<CrashReporter>();
     auto app = std::make_unique<BramoApplication>(argc, argv);
 

@@ -45,7 +45,7 @@ int BramoMessageBox::iconSide(double scale)
 
 BramoMessageBox::BramoMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text,
                                  QMessageBox::StandardButtons buttons, QWidget* parent)
-    : FileOptionsDialog(parent, messageBoxOptions)
+    : FileOptionsDialog(parent, messageBoxOptions), boxIcon(icon)
 {
     if (Bramo::Style::productUsesModernStyle())
         setAttribute(Qt::WA_TranslucentBackground);
@@ -107,4 +107,9 @@ void BramoMessageBox::buttonClicked(QAbstractButton* button)
     clickedStandardButton = buttonBox->standardButton(button);
     clickedButton = button;
     done(buttonResult(button));
+}
+
+QString BramoMessageBox::text() const
+{
+    return textLabel->text();
 }

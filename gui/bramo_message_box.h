@@ -27,6 +27,9 @@ public:
     // The side of the icon square at `scale`.
     static int iconSide(double scale);
 
+    QString text() const;
+    QMessageBox::Icon icon() const { return boxIcon; }
+
 private:
     void buttonClicked(QAbstractButton* button);
 
@@ -37,4 +40,5 @@ private:
     QLabel* iconLabel = nullptr;
     QLabel* textLabel = nullptr;
     QHBoxLayout* buttonRow = nullptr;
+    QMessageBox::Icon boxIcon;
 };

@@ -1,0 +1,68 @@
+#include "app/model_store.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+ModelStore::ModelStore(const std::string& root) : root(root)
+{
+    for (int kind = 0; kind < static_cast<int>(ModelKind::unknown); ++kind)
+        kind_folder(static_cast<ModelKind>(kind));
+}
+
+std::string ModelStore::kind_folder(ModelKind kind)
+{
+    const std::string name = kind_name(kind);
+    const fs::path path = fs::u8path(root) / fs::u8path(name);
+
+    // Anything already there counts, even a plain file; a folder we cannot even
+    // look at is left for the file queries to fail on.
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (status.type() != fs::file_type::not_found)
+        return name;
+
+    fs::create_directories(path, ec);
+    if (!ec) {
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+        return name;
+    }
+    const QString text =
+        QCoreApplication::translate("UIWorkload", "Error creating directory %1 : %2")
+            .arg(QString::fromStdString(path.u8string()), QString::fromLocal8Bit(ec.message().c_str()));
+    QMessageBox::critical(nullptr, QCoreApplication::translate("UIWorkload", "Error"), text,
+                          QMessageBox::Ok);
+    QCoreApplication::quit();
+    return name;
+}
+
+std::string ModelStore::file_path(const GNN::ModelFile& file)
+{
+    return (fs::u8path(root) / fs::u8path(kind_folder(file.kind)) / fs::u8path(file.filename))
+        .u8string();
+}
+
+std::uint64_t ModelStore::size_on_disk(const GNN::ModelFile& file)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(fs::u8path(file_path(file)), ec);
+    return ec ? 0 : size;
+}
+
+bool ModelStore::file_complete(const GNN::ModelFile& file)
+{
+    return size_on_disk(file) == file.size;
+}
+
+bool ModelStore::workload_complete(const Workload& workload)
+{
+    for (const GNN::ModelFile& file : workload.models) {
+        if (!file.filename.empty() && !file_complete(file))
+            return false;
+    }
+    return true;
+}

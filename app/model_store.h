@@ -1,0 +1,27 @@
+// The models folder: one sub-folder per model kind, each catalog file under its
+// catalog name. Every answer is a fresh query of the file system.
+#pragma once
+
+#include "app/model_file.h"
+#include "app/workload.h"
+
+#include <cstdint>
+#include <string>
+
+class ModelStore
+{
+public:
+    // Makes sure all eight kind folders exist.
+    explicit ModelStore(const std::string& root);
+
+    // The kind's folder name, after making sure root/name exists.
+    std::string kind_folder(ModelKind kind);
+    // root / kind folder / file name, UTF-8.
+    std::string file_path(const GNN::ModelFile& file);
+    // 0 when the size cannot be read (no file, a folder, no access).
+    std::uint64_t size_on_disk(const GNN::ModelFile& file);
+    bool file_complete(const GNN::ModelFile& file);
+    bool workload_complete(const Workload& workload);
+
+    std::string root;   // UTF-8, exactly as given
+};

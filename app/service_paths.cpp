@@ -1,0 +1,69 @@
+#include "app/service_paths.h"
+
+#include "app/json_input.h"
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+// The folder the service's installation uses when its config.json names none.
+const char* const defaultModelsRoot = "/var/lib/BRAMO/Quelmo/models";
+
+QString service_value(const char* name)
+{
+    const auto settings = Platform::openSettings(Platform::Scope::Machine,
+                                                 QStringLiteral("BRAMO"), QStringLiteral("Quelmo"));
+    return settings->value(QLatin1String(name)).toString();
+}
+
+std::string root_from_config_file(const QString& config)
+{
+    try {
+        const nlohmann::json document = parse_json(read_all_bytes(config));
+        const std::string root = document.value("models-root-path", std::string());
+        return root.empty() ? defaultModelsRoot : root;
+    } catch (const std::exception& e) {
+        show_parse_error(config, e.what());
+    }
+    return {};
+}
+
+// Owner and group write (the program and the service share the folder); others
+// only read, so that no other user can swap the model files the service loads.
+void make_folder(const QString& path)
+{
+    if (QFileInfo(path).isDir() || !QDir().mkpath(path))
+        return;
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                    | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                    | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                    | QFileDevice::ReadOther | QFileDevice::ExeOther);
+}
+
+} // namespace
+
+std::string models_root_path()
+{
+    std::string root = service_value("models-root-path").toStdString();
+    if (root.empty()) {
+        const QString config = service_value("config");
+        if (!config.isEmpty())
+            root = root_from_config_file(config);
+    }
+    if (!root.empty())
+        make_folder(QString::fromStdString(root));
+    return root;
+}
+
+QString config_file_path()
+{
+    const QString config = service_value("config");
+    if (!config.isEmpty())
+        return config;
+    return QString::fromStdString(models_root_path()) + QStringLiteral("/config.json");
+}

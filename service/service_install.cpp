@@ -1,0 +1,51 @@
+#include "service/service_install.h"
+
+#include "app/service_paths.h"
+#include "platform/registry.h"
+#include "service/service_log.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString own_program()
+{
+    std::error_code ec;
+    const QString path = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe", ec));
+    return path.contains(QLatin1Char(' ')) ? QLatin1Char('"') + path + QLatin1Char('"') : path;
+}
+
+bool saved(QSettings& settings)
+{
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return true;
+    log_line(QStringLiteral("cannot write %1").arg(settings.fileName()));
+    return false;
+}
+
+} // namespace
+
+int install_service(const QString& modelsFolder)
+{
+    const auto services = Platform::openSettings(Platform::Scope::Machine, QStringLiteral("BRAMO"),
+                                                 QStringLiteral("Services"));
+    services->setValue(QStringLiteral("BramoQuelmo/ImagePath"), own_program());
+    if (!saved(*services))
+        return 1;
+
+    const auto quelmo = Platform::openSettings(Platform::Scope::Machine, QStringLiteral("BRAMO"),
+                                               QStringLiteral("Quelmo"));
+    const bool pathsSet = !quelmo->value(QStringLiteral("config")).toString().isEmpty()
+                          || !quelmo->value(QStringLiteral("models-root-path")).toString().isEmpty();
+    if (!pathsSet && !modelsFolder.isEmpty()) {
+        quelmo->setValue(QStringLiteral("models-root-path"), modelsFolder);
+        if (!saved(*quelmo))
+            return 1;
+    }
+    log_line(QStringLiteral("installed as BramoQuelmo in %1; models folder \"%2\", configuration %3")
+                 .arg(services->fileName(), QString::fromStdString(models_root_path()),
+                      config_file_path()));
+    return 0;
+}

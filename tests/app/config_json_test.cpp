@@ -1,0 +1,308 @@
+#include "app/config_json.h"
+#include "app/json_input.h"
+#include "platform/registry.h"
+#include "tests/app/app_test_main.h"
+#include "tests/app/message_box_catcher.h"
+#include "tests/support/sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using nlohmann::json;
+
+namespace {
+
+GNN::ModelFile modelFile(ModelKind kind, const std::string& name, std::uint64_t size)
+{
+    GNN::ModelFile file;
+    file.kind = kind;
+    file.filename = name;
+    file.size = size;
+    return file;
+}
+
+Workload workload(const std::string& name, std::vector<GNN::ModelFile> models)
+{
+    Workload w;
+    w.name = name;
+    w.models = std::move(models);
+    return w;
+}
+
+} // namespace
+
+class ConfigJsonTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        dir.reset(new QTemporaryDir);
+        configPath = dir->filePath("config.json");
+        setConfigValue(configPath);
+        store.reset(new ModelStore(dir->filePath("models").toStdString()));
+    }
+
+    void serverRecord()
+    {
+        QCOMPARE(ServerConfig().max_vram, -0.1);
+        QCOMPARE(ServerConfig::from_json(json::object()).max_vram, 0.0);
+
+        const json server = json::parse(R"({
+            "default-model": "d", "listen-ip": "0.0.0.0", "listen-port": 8000,
+            "offload-to-cpu": false, "mmap": true, "free-after": 20, "delay-init": false,
+            "max-vram": "  -2.5 GB", "lora-model-dir": "l", "own": [1]})");
+        const ServerConfig config = ServerConfig::from_json(server);
+        QCOMPARE(config.default_model, std::string("d"));
+        QCOMPARE(config.listen_ip, std::string("0.0.0.0"));
+        QCOMPARE(config.listen_port, 8000);
+        QVERIFY(!config.offload_to_cpu);
+        QVERIFY(config.mmap);
+        QCOMPARE(config.free_after, 20);
+        QVERIFY(!config.delay_init);
+        QCOMPARE(config.max_vram, -2.5);
+        QCOMPARE(config.lora_model_dir, std::string("l"));
+
+        json written = config.to_json();
+        QCOMPARE(written["max-vram"], json("-2.500000"));
+        QCOMPARE(written["own"], json::parse("[1]"));
+        written["max-vram"] = "  -2.5 GB";
+        QCOMPARE(written, server);
+
+        ServerConfig none = config;
+        none.max_vram = 0;
+        QVERIFY(!none.to_json().contains("max-vram"));
+        QCOMPARE(ServerConfig::from_json(none.to_json()).max_vram, 0.0);
+        QCOMPARE(ServerConfig().to_json()["max-vram"], json("-0.100000"));
+    }
+
+    void flatFile()
+    {
+        TestSupport::writeFile(configPath, R"({"listen-port": 8000, "models": [{"name": "old"}],
+                                              "models-root-path": "/x"})");
+        ServerConfig settings;
+        QVERIFY(settings_from_config_json(read_config_json(), settings));
+        QCOMPARE(settings.listen_port, 8000);
+        QVERIFY(settings.extra.is_null());
+
+        const json document = build_config_json(settings, {}, *store);
+        const json expected = json::parse(R"({"server": {
+            "default-model": "Z-Image-Turbo Q4_K", "listen-ip": "127.0.0.1", "listen-port": 8000,
+            "offload-to-cpu": true, "mmap": true, "free-after": 0, "delay-init": true,
+            "lora-model-dir": "lora"}})");
+        QCOMPARE(document, expected);
+    }
+
+    void serverKeysOfTheServiceAreKept()
+    {
+        TestSupport::writeFile(configPath, R"({"server": {"listen-port": 1, "queue": {"size": 4}},
+                                              "models-root-path": "/x"})");
+        ServerConfig settings;
+        QVERIFY(settings_from_config_json(read_config_json(), settings));
+        QVERIFY(update_config_json(settings, {}, *store));
+        const json written = json::parse(TestSupport::readFile(configPath).toStdString());
+        QCOMPARE(written["server"]["queue"], json::parse(R"({"size": 4})"));
+        QCOMPARE(written["server"]["listen-port"], json(1));
+        QVERIFY(!written.contains("models-root-path"));
+    }
+
+    void withoutContent_data()
+    {
+        QTest::addColumn<QByteArray>("document");   // a null array: no file
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("empty file") << QByteArray("");
+        QTest::newRow("null") << QByteArray("null");
+        QTest::newRow("empty object") << QByteArray(" {} ");
+        QTest::newRow("empty array") << QByteArray("[]");
+    }
+    void withoutContent()
+    {
+        QFETCH(QByteArray, document);
+        if (!document.isNull())
+            TestSupport::writeFile(configPath, document);
+        MessageBoxCatcher catcher;
+        ServerConfig settings;
+        settings.listen_port = 77;
+        QVERIFY(!settings_from_config_json(read_config_json(), settings));
+        QCOMPARE(settings.listen_port, 77);
+        QCOMPARE(catcher.boxes.size(), 0);
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("usable");    // the settings come from it
+        QTest::addColumn<int>("port");
+        QTest::addColumn<double>("maxVram");
+
+        QTest::newRow("not JSON") << QByteArray(R"({"server": {)") << "parse_error" << false << 0 << 0.0;
+        QTest::newRow("comment") << QByteArray("{} // x") << "parse_error" << false << 0 << 0.0;
+        QTest::newRow("number at the top") << QByteArray("42") << "type must be object, but is number"
+                                           << false << 0 << 0.0;
+        QTest::newRow("string at the top") << QByteArray(R"("s")")
+                                           << "type must be object, but is string" << false << 0 << 0.0;
+        QTest::newRow("array at the top") << QByteArray("[1]") << "type must be object, but is array"
+                                          << false << 0 << 0.0;
+        QTest::newRow("huge") << QByteArray(R"({"a":")") + QByteArray(max_json_bytes, 'x') + "\"}"
+                              << "larger than" << false << 0 << 0.0;
+        QTest::newRow("deep") << "{\"a\":" + QByteArray(1000, '[') + QByteArray(1000, ']') + "}"
+                              << "nested deeper" << false << 0 << 0.0;
+
+        QTest::newRow("port as a string")
+            << QByteArray(R"({"server": {"listen-port": "8000", "max-vram": "-1"}})")
+            << "type must be number, but is string" << true << 1234 << -1.0;
+        QTest::newRow("max-vram as a number")
+            << QByteArray(R"({"server": {"listen-port": 9, "max-vram": -2}})")
+            << "type must be string, but is number" << true << 9 << 0.0;
+        QTest::newRow("port out of range")
+            << QByteArray(R"({"server": {"listen-port": 1e20, "free-after": 5}})")
+            << "number out of range" << true << 1234 << 0.0;
+        QTest::newRow("flag as a string")
+            << QByteArray(R"({"server": {"listen-port": 9, "mmap": "yes"}})")
+            << "type must be boolean, but is string" << true << 9 << 0.0;
+        QTest::newRow("server as a number") << QByteArray(R"({"server": 5})")
+                                            << "type must be object, but is number" << true << 1234 << 0.0;
+        QTest::newRow("server as an array") << QByteArray(R"({"server": [1]})")
+                                            << "type must be object, but is array" << true << 1234 << 0.0;
+        QTest::newRow("max-vram not a number")
+            << QByteArray(R"({"server": {"listen-port": 9, "max-vram": "lots"}})") << "" << true << 9
+            << 0.0;
+    }
+    void badInput()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, error);
+        QFETCH(bool, usable);
+        QFETCH(int, port);
+        QFETCH(double, maxVram);
+        TestSupport::writeFile(configPath, document);
+
+        MessageBoxCatcher catcher;
+        const json read = read_config_json();
+        ServerConfig settings;
+        QCOMPARE(settings_from_config_json(read, settings), usable);
+        if (usable) {
+            QCOMPARE(settings.listen_port, port);
+            QCOMPARE(settings.max_vram, maxVram);
+            QVERIFY(settings.to_json().is_object());
+        }
+        QCOMPARE(catcher.boxes.size(), error.isEmpty() ? 0 : 1);
+        if (!error.isEmpty()) {
+            QVERIFY(catcher.boxes[0].text.startsWith("Error parsing " + configPath + " "));
+            QVERIFY2(catcher.boxes[0].text.contains(error), qPrintable(catcher.boxes[0].text));
+        }
+        // Reading never touches the user's file.
+        QCOMPARE(TestSupport::readFile(configPath), document);
+    }
+
+    void modelsList()
+    {
+        put("unet/u", 10);
+        put("lora/l1", 5);
+        put("vae/v", 3);
+        put("vae/v2", 4);
+        Workload shown = workload("Shown", {modelFile(ModelKind::unet, "u", 10), modelFile(ModelKind::lora, "l1", 5),
+                                            modelFile(ModelKind::lora, "l2", 5), modelFile(ModelKind::unknown, "x", 1),
+                                            modelFile(ModelKind::vae, "v", 3), modelFile(ModelKind::vae, "v2", 4)});
+        shown.tag = "sparo";
+        shown.constrains = json::parse(R"({"width": {"max": 2048}})");
+        shown.context = json::array();
+        std::vector<Workload> catalog = {
+            workload("Default", {modelFile(ModelKind::unet, "missing", 10), modelFile(ModelKind::vae, "v", 3)}),
+            workload("Hidden", {modelFile(ModelKind::unet, "missing", 10), modelFile(ModelKind::vae, "v", 3)}),
+            shown,
+        };
+        ServerConfig settings;
+        settings.default_model = "Default";
+
+        const json models = build_config_json(settings, catalog, *store)["models"];
+        QCOMPARE(models, json::parse(R"([
+            {"name": "Default", "vae": "vae/v"},
+            {"name": "Shown", "tag": "sparo", "constrains": {"width": {"max": 2048}},
+             "model": "unet/u", "loras": ["lora/l1"], "vae": "vae/v2"}])"));
+
+        settings.default_model = "none of them";
+        catalog.pop_back();
+        QVERIFY(!build_config_json(settings, catalog, *store).contains("models"));
+    }
+
+    void textForm()
+    {
+        ServerConfig settings;
+        settings.default_model = "Ж";
+        settings.max_vram = 0;
+        put("vae/v", 3);
+        const QByteArray text =
+            config_json_text(build_config_json(settings, {workload("Ж", {modelFile(ModelKind::vae, "v", 3)})}, *store));
+        QCOMPARE(text, QByteArray("{\n"
+                                  "  \"models\": [\n"
+                                  "    {\n"
+                                  "      \"name\": \"Ж\",\n"
+                                  "      \"vae\": \"vae/v\"\n"
+                                  "    }\n"
+                                  "  ],\n"
+                                  "  \"server\": {\n"
+                                  "    \"default-model\": \"Ж\",\n"
+                                  "    \"delay-init\": true,\n"
+                                  "    \"free-after\": 0,\n"
+                                  "    \"listen-ip\": \"127.0.0.1\",\n"
+                                  "    \"listen-port\": 1234,\n"
+                                  "    \"lora-model-dir\": \"lora\",\n"
+                                  "    \"mmap\": true,\n"
+                                  "    \"offload-to-cpu\": true\n"
+                                  "  }\n"
+                                  "}"));
+    }
+
+    void writtenOnlyWhenDifferent()
+    {
+        ServerConfig settings;
+        QVERIFY(update_config_json(settings, {}, *store));
+        const QByteArray first = TestSupport::readFile(configPath);
+        QCOMPARE(first, config_json_text(build_config_json(settings, {}, *store)));
+        QVERIFY(!update_config_json(settings, {}, *store));
+
+        // An equal document in another layout is left as it is.
+        const QByteArray compact = QByteArray::fromStdString(json::parse(first.toStdString()).dump());
+        TestSupport::writeFile(configPath, compact);
+        QVERIFY(!update_config_json(settings, {}, *store));
+        QCOMPARE(TestSupport::readFile(configPath), compact);
+
+        settings.listen_port = 4321;
+        QVERIFY(update_config_json(settings, {}, *store));
+        QVERIFY(TestSupport::readFile(configPath).contains("\"listen-port\": 4321"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"config.json"});
+    }
+
+    void unwritableFile()
+    {
+        setConfigValue(dir->filePath("no/such/folder/config.json"));
+        QVERIFY(!write_config_json(json::object()));
+        QVERIFY(update_config_json(ServerConfig(), {}, *store));
+    }
+
+private:
+    static void setConfigValue(const QString& path)
+    {
+        auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        settings->setValue("config", path);
+        settings->sync();
+    }
+
+    void put(const QString& relative, qint64 size)
+    {
+        QFile file(QString::fromStdString(store->root) + "/" + relative);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString configPath;
+    std::unique_ptr<ModelStore> store;
+};
+
+HARBELL_APP_TEST_MAIN(ConfigJsonTest)
+#include "config_json_test.moc"

@@ -1,0 +1,25 @@
+#include "tests/app/message_box_catcher.h"
+
+#include "gui/bramo_message_box.h"
+
+#include <QApplication>
+
+MessageBoxCatcher::MessageBoxCatcher()
+{
+    connect(&poll, &QTimer::timeout, this, &MessageBoxCatcher::closeOpenBox);
+    poll.start(5);
+}
+
+void MessageBoxCatcher::closeOpenBox()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        boxes.append({box->windowTitle(), box->text(), box->icon()});
+        box->done(QMessageBox::Ok);
+    } else if (auto* box = qobject_cast<BramoMessageBox*>(modal)) {
+        boxes.append({box->windowTitle(), box->text(), box->icon()});
+        box->done(QMessageBox::Ok);
+    }
+}

@@ -1,0 +1,147 @@
+#include "platform/registry.h"
+#include "tests/support/test_main.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+namespace {
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+void setServiceValues(const QString& config, const QString& modelsRoot)
+{
+    auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+    settings->clear();
+    if (!config.isEmpty())
+        settings->setValue("config", config);
+    if (!modelsRoot.isEmpty())
+        settings->setValue("models-root-path", modelsRoot);
+    settings->sync();
+}
+
+} // namespace
+
+class ServiceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        dir.reset(new QTemporaryDir);
+        configPath = dir->filePath("config.json");
+        setServiceValues(configPath, QString());
+        service.reset(new QProcess);
+        service->setProgram(BRAMO_QUELMO);
+        service->setReadChannel(QProcess::StandardError);
+    }
+
+    void cleanup()
+    {
+        if (service->state() != QProcess::NotRunning) {
+            service->kill();
+            service->waitForFinished();
+        }
+    }
+
+    void answersTheThreeRequests()
+    {
+        const quint16 port = freePort();
+        writeConfig(port, "First");
+        service->start();
+        QVERIFY(waitForLog("listening on 127.0.0.1:" + QByteArray::number(port)));
+        QVERIFY(log.contains("default model \"First\""));
+
+        QCOMPARE(get(port, ""), QByteArray("running"));
+        QCOMPARE(get(port, "bramo/v1/free-resources"), QByteArray(R"({"result":"OK"})"));
+
+        writeConfig(port, "Second");
+        QCOMPARE(get(port, "bramo/v1/reload"), QByteArray(R"({"result":"OK"})"));
+        QVERIFY(waitForLog("default model \"Second\""));
+
+        service->terminate();
+        QVERIFY(service->waitForFinished(5000));
+        log += service->readAllStandardError();
+        QCOMPARE(service->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(service->exitCode(), 0);
+        QVERIFY(log.contains("stopped"));
+    }
+
+    void portInUse()
+    {
+        QTcpServer taken;
+        QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+        writeConfig(taken.serverPort(), "x");
+        service->start();
+        QVERIFY(service->waitForFinished(5000));
+        QCOMPARE(service->exitCode(), 1);
+        QVERIFY(service->readAllStandardError().contains("cannot listen"));
+    }
+
+    void install()
+    {
+        setServiceValues(QString(), QString());
+        const QString models = dir->filePath("models");
+        QCOMPARE(QProcess::execute(BRAMO_QUELMO, {"--install", models}), 0);
+        auto services = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Services");
+        QCOMPARE(services->value("BramoQuelmo/ImagePath").toString(),
+                 QFileInfo(BRAMO_QUELMO).canonicalFilePath());
+        auto quelmo = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        QCOMPARE(quelmo->value("models-root-path").toString(), models);
+        QVERIFY(QFileInfo(models).isDir());
+
+        // Paths an installation already set stay as they are.
+        QCOMPARE(QProcess::execute(BRAMO_QUELMO, {"--install", dir->filePath("other")}), 0);
+        quelmo->sync();
+        QCOMPARE(quelmo->value("models-root-path").toString(), models);
+    }
+
+private:
+    void writeConfig(quint16 port, const QByteArray& defaultModel)
+    {
+        TestSupport::writeFile(configPath, R"({"server": {"listen-port": )" + QByteArray::number(port)
+                                               + R"(, "default-model": ")" + defaultModel + R"("}})");
+    }
+
+    bool waitForLog(const QByteArray& text)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!log.contains(text) && timer.elapsed() < 5000) {
+            service->waitForReadyRead(100);
+            log += service->readAllStandardError();
+        }
+        return log.contains(text);
+    }
+
+    QByteArray get(quint16 port, const QString& path)
+    {
+        QNetworkReply* reply = network.get(
+            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(path))));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!reply->isFinished() && !finished.wait(5000))
+            return "no answer";
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError)
+            return reply->errorString().toUtf8();
+        return reply->readAll();
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString configPath;
+    std::unique_ptr<QProcess> service;
+    QByteArray log;
+    QNetworkAccessManager network;
+};
+
+HARBELL_TEST_MAIN(ServiceTest)
+#include "service_test.moc"
