@@ -1,4 +1,5 @@
 #include "app/program_resources.h"
+#include "app/ui_workload.h"
 #include "gui/bramo_application.h"
 #include "runtime/crash_reporter.h"
 #include "runtime/process_environment.h"
@@ -24,8 +25,8 @@ int printList(const char* heading, const QString& list)
 
 int main(int argc, char** argv)
 {
-    registerProgramResources();
     const auto reporter = std::make_unique<CrashReporter>();
+    registerProgramResources();
     auto app = std::make_unique<BramoApplication>(argc, argv);
 
     if (argc > 1 && std::strcmp(argv[1], "--resources") == 0)
@@ -33,5 +34,11 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--styles") == 0)
         return printList("Built-in styles:", QStyleFactory::keys().join(QLatin1Char('\n')));
 
-    return 0;
+    auto window = std::make_unique<UIWorkload>(nullptr);
+    window->show();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    const int result = QApplication::exec();
+    window.reset();
+    app.reset();
+    return result;
 }

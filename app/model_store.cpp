@@ -23,7 +23,9 @@ std::string ModelStore::kind_folder(ModelKind kind)
     // look at is left for the file queries to fail on.
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(path, ec);
-    if (status.type() != fs::file_type::not_found)
+    // Without a models folder (the service is not installed) there is nowhere to
+    // make one: a relative path would land in whatever folder the program runs in.
+    if (root.empty() || status.type() != fs::file_type::not_found)
         return name;
 
     fs::create_directories(path, ec);

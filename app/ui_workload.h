@@ -1,147 +1,102 @@
-// The main window's form: the widget tree and its translatable texts. The
-// object names are how the rest of the program addresses the controls.
+// The program's only window: the workload list with its downloads and
+// deletions, the service settings, the service's status, language and theme.
 #pragma once
 
-class QComboBox;
-class QDoubleSpinBox;
-class QFormLayout;
-class QFrame;
-class QGridLayout;
-class QHBoxLayout;
+#include "app/server_config.h"
+#include "gui/file_options_dialog.h"
+
+#include <QNetworkAccessManager>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class FModel;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QSpacerItem;
-class QStackedWidget;
-class QToolButton;
-class QTreeView;
-class QVBoxLayout;
-class QWidget;
-class QCheckBox;
-
+class QNetworkReply;
+struct Transfer;
+namespace GNN {
+struct ModelFile;
+}
 namespace Ui {
+class UIWorkload;
+}
 
-class UIWorkload
+class UIWorkload : public Bramo::GUI::FileOptionsDialog
 {
-public:
-    QVBoxLayout* verticalLayout_2;
-    QHBoxLayout* horizontalLayout_10;
-    QPushButton* btnModels;
-    QPushButton* btnservsetting;
-    QSpacerItem* horizontalSpacer;
-    QHBoxLayout* horizontalLayout_2;
-    QLabel* lblStatus;
-    QFrame* frame_6;
-    QHBoxLayout* horizontalLayout_13;
-    QHBoxLayout* horizontalLayout;
-    QLabel* labStatusIco;
-    QLabel* labStatusText;
-    QHBoxLayout* horizontalLayout_14;
-    QLabel* labLang;
-    QComboBox* cbLang;
-    QToolButton* btnTheme;
-    QFrame* line;
-    QStackedWidget* stackwindgets;
-    QWidget* page;
-    QVBoxLayout* verticalLayout_7;
-    QVBoxLayout* verticalLayout;
-    QLabel* lbModels;
-    QLabel* lbSubModels;
-    QFrame* frame_2;
-    QHBoxLayout* horizontalLayout_12;
-    QLabel* icoStorage;
-    QLabel* label_3;
-    QHBoxLayout* horizontalLayout_11;
-    QComboBox* cbCloud;
-    QSpacerItem* horizontalSpacer_2;
-    QLabel* labSpace;
-    QFrame* frame;
-    QVBoxLayout* verticalLayout_4;
-    QHBoxLayout* layDL;
-    QPushButton* btnLoad;
-    QPushButton* btnDelete;
-    QPushButton* btnCancelLoad;
-    QSpacerItem* horizontalSpacer_3;
-    QFrame* line_2;
-    QHBoxLayout* layWL;
-    QTreeView* tvWorkloads;
-    QSpacerItem* verticalSpacer;
-    QWidget* page_2;
-    QVBoxLayout* verticalLayout_8;
-    QVBoxLayout* verticalLayout_5;
-    QLabel* lbModels_2;
-    QLabel* lbSubModels_2;
-    QFrame* frame_3;
-    QHBoxLayout* horizontalLayout_15;
-    QVBoxLayout* verticalLayout_6;
-    QHBoxLayout* horizontalLayout_17;
-    QLabel* icoMdlsFld;
-    QLabel* label;
-    QSpacerItem* horizontalSpacer_4;
-    QHBoxLayout* horizontalLayout_3;
-    QLineEdit* edModelsFolder;
-    QPushButton* btnMove;
-    QFrame* frame_4;
-    QHBoxLayout* horizontalLayout_16;
-    QVBoxLayout* verticalLayout_9;
-    QHBoxLayout* horizontalLayout_18;
-    QLabel* icoServer;
-    QLabel* labStartStop;
-    QSpacerItem* horizontalSpacer_5;
-    QHBoxLayout* horizontalLayout_19;
-    QPushButton* btnStart;
-    QPushButton* btnStop;
-    QGridLayout* gridLayout;
-    QLabel* lblPort;
-    QLineEdit* edPort;
-    QComboBox* cbMode;
-    QLabel* lblMode;
-    QLabel* label_2;
-    QHBoxLayout* horizontalLayout_4;
-    QRadioButton* rbInitOnStart;
-    QRadioButton* rbInitOnRequest;
-    QSpacerItem* horizontalSpacer_6;
-    QFrame* frame_5;
-    QHBoxLayout* horizontalLayout_21;
-    QVBoxLayout* verticalLayout_13;
-    QHBoxLayout* horizontalLayout_22;
-    QLabel* icoMem;
-    QLabel* label_7;
-    QSpacerItem* horizontalSpacer_7;
-    QFormLayout* formLayout;
-    QFrame* frmStartStop;
-    QHBoxLayout* horizontalLayout_6;
-    QSpacerItem* horizontalSpacer_8;
-    QCheckBox* ckAfter;
-    QHBoxLayout* horizontalLayout_7;
-    QLineEdit* edAfter;
-    QSpacerItem* horizontalSpacer_9;
-    QPushButton* btnFree;
-    QCheckBox* ckVRAM;
-    QHBoxLayout* horizontalLayout_5;
-    QSpacerItem* horizontalSpacer_10;
-    QDoubleSpinBox* sbVRAM;
-    QCheckBox* ckOffload;
-    QCheckBox* ckMmap;
-    QHBoxLayout* horizontalLayout_8;
-    QPushButton* btnPerfMode;
-    QPushButton* btnEconMode;
-    QSpacerItem* horizontalSpacer_11;
-    QPushButton* btnApply;
-    QSpacerItem* verticalSpacer_2;
-    QFrame* frmProgress;
-    QHBoxLayout* horizontalLayout_9;
-    QLabel* labProgress;
-    QProgressBar* progress;
+    Q_OBJECT
 
-    void setupUi(QWidget* w);
-    void retranslateUi(QWidget* w);
+public:
+    explicit UIWorkload(QWidget* parent = nullptr);
+    ~UIWorkload() override;
+
+    // Status indicator and message line.
+    void set_server_status(int status);
+    void show_error(const QString& text);
+    void show_info(const QString& text);
+    void update_storage_info();
+
+    // Download and delete buttons.
+    qint64 used_bytes() const;
+    void update_buttons();
+
+    // The service's config.json and the settings page.
+    void load_server_settings();
+    void apply_settings();
+    void settings_to_form();
+    void form_to_settings();
+    void on_cooperative_mode();
+    void on_dedicated_mode();
+
+    // Requests to the service and its control.
+    void check_server_status();
+    void server_free_resources();
+    void server_reload();
+    void on_start_service();
+    void on_stop_service();
+
+    // Downloads.
+    std::unique_ptr<Transfer> init_transfer(const GNN::ModelFile& file, bool second_cloud);
+    void on_download_checked();
+    void on_cancel_loading();
+    void on_progress_timer();
+    void on_transfer_done(Transfer* transfer);
+
+    // Deletion and the models folder move.
+    void on_delete_checked();
+    void on_move_models_folder();
+
+    // Theme, language and the list's look.
+    void update_theme_icon();
+    void update_view_style();
+    void on_theme_clicked();
+    void on_language_selected(int index);
+    void set_label_icon(QLabel* label, const QString& name, int size);
+
+    int serverStatus() const { return server_status; }
+    const ServerConfig& serverSettings() const { return settings; }
+    bool isBusy() const { return busy; }
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
-    void setupModelsPage();
-    void setupSettingsPage();
-};
+    void show_message(const QString& text);
+    // GET http://127.0.0.1:<port>/<path>: `on_reply` gets the body, `on_error` a
+    // text that begins with the URL (possibly twice for one failure).
+    void server_request(const QString& path, std::function<void(const QByteArray&)> on_reply,
+                        std::function<void(const QString&)> on_error, int timeout_ms);
+    void on_free_resources_reply(const QByteArray& body);
 
-} // namespace Ui
+    FModel* model = nullptr;
+    Ui::UIWorkload* ui;
+    ServerConfig settings;
+    int server_status = 3;
+    QNetworkAccessManager network;
+    std::vector<Transfer*> transfers;
+    bool busy = false;
+    qint64 finished_bytes = 0;
+    qint64 last_tick_bytes = 0;
+    QTimer progress_timer;
+};

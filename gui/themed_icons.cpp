@@ -100,6 +100,17 @@ QIcon loadIconForEngine(const QString& name, const QSize& size)
     return icon;
 }
 
+void setBramoIcon(QAbstractButton* button, const char* name)
+{
+    button->setProperty("bramoIcon", QString::fromUtf8(name));
+    const QIcon icon = themedIcon(QString::fromUtf8(name), QSize());
+    if (icon.isNull()) {
+        qWarning("setBramoIcon(): not loaded '%s'\n", name);
+        return;
+    }
+    button->setIcon(icon);
+}
+
 void setBramoIcon(QAbstractButton* button, const char* name, const char* shape, const QSize& size)
 {
     button->setProperty("bramoShape", QString::fromUtf8(shape));

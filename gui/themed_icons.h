@@ -25,6 +25,8 @@ QIcon iconByPrefixAbsSvg(const QString& prefix, const QSize& size, bool warn);
 // `iconByPrefixAbs` inside the icon folder; logs the name when nothing loads.
 QIcon loadIconForEngine(const QString& name, const QSize& size);
 
+// Sets the themed icon; logs and leaves the button's icon when nothing loads.
+void setBramoIcon(QAbstractButton* button, const char* name);
 // Stores the shape, name and size on the button for the style and sets the
 // themed icon, a null one included.
 void setBramoIcon(QAbstractButton* button, const char* name, const char* shape, const QSize& size);

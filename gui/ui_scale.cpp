@@ -24,3 +24,21 @@ void applyStyle(QStyle* style, double scale)
         emit app->styleChanged();
     }
 }
+
+void scaleWidget(QWidget* widget, double scale, bool recursive)
+{
+    Q_UNUSED(widget);
+    Q_UNUSED(scale);
+    Q_UNUSED(recursive);
+}
+
+void setIgnoreScale(QObject* object, bool ignore, bool recursive)
+{
+    if (!object)
+        return;
+    object->setProperty("IgnoreScale", ignore ? QVariant(true) : QVariant());
+    if (recursive) {
+        for (QObject* child : object->children())
+            setIgnoreScale(child, ignore, true);
+    }
+}

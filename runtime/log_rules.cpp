@@ -66,7 +66,10 @@ std::atomic<bool> rulesGone{false};
 
 struct RuleStore
 {
-    LogRuleTable table{{"", QtCriticalMsg, LogRule::Prefix}, {"qt", QtInfoMsg, LogRule::Prefix}};
+    // Qt 5.15 traces every widget repaint at info level; it would fill the log.
+    LogRuleTable table{{"", QtCriticalMsg, LogRule::Prefix},
+                       {"qt", QtInfoMsg, LogRule::Prefix},
+                       {"qt.widgets.painting", QtWarningMsg, LogRule::Exact}};
     ~RuleStore() { rulesGone.store(true); }
 };
 

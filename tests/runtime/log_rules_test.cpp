@@ -10,7 +10,9 @@ namespace {
 
 LogRuleTable defaultsWith(const QByteArray& text, QString* errors = nullptr)
 {
-    LogRuleTable table = {{"", QtCriticalMsg, LogRule::Prefix}, {"qt", QtInfoMsg, LogRule::Prefix}};
+    LogRuleTable table = {{"", QtCriticalMsg, LogRule::Prefix},
+                          {"qt", QtInfoMsg, LogRule::Prefix},
+                          {"qt.widgets.painting", QtWarningMsg, LogRule::Exact}};
     QString ignored;
     parseLogRules(std::string_view(text.constData(), size_t(text.size())), table,
                   errors ? *errors : ignored);
@@ -104,16 +106,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("listing");
-        QTest::newRow("defaults") << QByteArray() << "*=critical\nqt*=info\n";
+        QTest::newRow("defaults") << QByteArray() << "*=critical\nqt*=info\nqt.widgets.painting=warning\n";
         QTest::newRow("everything debug") << QByteArray("*=debug") << "*=debug\n";
         QTest::newRow("qt critical") << QByteArray("qt*=critical") << "*=critical\n";
-        QTest::newRow("one category") << QByteArray("lib.kernel=debug") << "*=critical\nqt*=info\nlib.kernel=debug\n";
-        QTest::newRow("same as beneath") << QByteArray("lib.kernel=critical;qt.network=info") << "*=critical\nqt*=info\n";
-        QTest::newRow("later wins") << QByteArray("a=debug;a=info") << "*=critical\nqt*=info\na=info\n";
+        QTest::newRow("one category") << QByteArray("lib.kernel=debug") << "*=critical\nqt*=info\nqt.widgets.painting=warning\nlib.kernel=debug\n";
+        QTest::newRow("same as beneath") << QByteArray("lib.kernel=critical;qt.network=info") << "*=critical\nqt*=info\nqt.widgets.painting=warning\n";
+        QTest::newRow("later wins") << QByteArray("a=debug;a=info") << "*=critical\nqt*=info\nqt.widgets.painting=warning\na=info\n";
         QTest::newRow("nested") << QByteArray("lib*=debug;lib.kernel=warning")
-                                << "*=critical\nqt*=info\nlib*=debug\nlib.kernel=warning\n";
+                                << "*=critical\nqt*=info\nqt.widgets.painting=warning\nlib*=debug\nlib.kernel=warning\n";
         QTest::newRow("only nearest compared") << QByteArray("lib*=debug;lib.kernel=critical")
-                                               << "*=critical\nqt*=info\nlib*=debug\nlib.kernel=critical\n";
+                                               << "*=critical\nqt*=info\nqt.widgets.painting=warning\nlib*=debug\nlib.kernel=critical\n";
     }
     void minimize()
     {

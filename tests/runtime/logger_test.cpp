@@ -89,7 +89,7 @@ private slots:
             R"(Memory   : Free \d+%, Phys: \d+\.\d/\d+\.\d, Swap: \d+\.\d/\d+\.\d\n)"
             R"(PID      : (\d+)\n)"
             R"(Thread ID: ([0-9a-f]+) - main\n)"
-            + QRegularExpression::escape(stars) + "\nActive Log Rules:\n\\*=critical\nqt\\*=info\n"
+            + QRegularExpression::escape(stars) + "\nActive Log Rules:\n\\*=critical\nqt\\*=info\nqt\\.widgets\\.painting=warning\n"
             + QRegularExpression::escape(stars) + "\n");
         const QRegularExpressionMatch match = banner.match(text);
         QVERIFY2(match.hasMatch(), qPrintable(text));
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(log.run({"log", "kernel-debug", "plain-warning", "debug-located"},
                         "lib.kernel=critical;default=critical").finished);
         const QString text = log.log();
-        QVERIFY2(text.contains("Active Log Rules:\n*=critical\nqt*=info\ndefault=warning\nlib.kernel=debug\n"),
+        QVERIFY2(text.contains("Active Log Rules:\n*=critical\nqt*=info\nqt.widgets.painting=warning\ndefault=warning\nlib.kernel=debug\n"),
                  qPrintable(text));
         const QStringList lines = messageLines(text);
         QCOMPARE(lines.size(), 3);

@@ -1,4 +1,4 @@
-#include "app/ui_workload.h"
+#include "app/ui_workload_form.h"
 #include "tests/support/test_main.h"
 
 #include <QComboBox>
@@ -11,7 +11,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-class UiWorkloadTest : public QObject
+class UiWorkloadFormTest : public QObject
 {
     Q_OBJECT
 
@@ -93,5 +93,5 @@ private slots:
     }
 };
 
-HARBELL_TEST_MAIN(UiWorkloadTest)
-#include "ui_workload_test.moc"
+HARBELL_TEST_MAIN(UiWorkloadFormTest)
+#include "ui_workload_form_test.moc"

@@ -1,0 +1,26 @@
+// The file operations behind "Delete Checked" and "Move Models Folder".
+#pragma once
+
+#include <QString>
+
+class QProgressDialog;
+
+struct FolderStats
+{
+    int count = 0;
+    qint64 total = 0;
+};
+
+// Files moved so far by the running move_folder: the progress dialog's value.
+extern int moved_file_count;
+
+// Moves one file to the trash, from where the user can restore it.
+bool recycle_file(const QString& path);
+
+// Files below `folder` and their bytes; hidden and system entries do not count.
+FolderStats folder_statistics(const QString& folder);
+
+// Moves every file below `source` into `target`, keeping the folder structure;
+// 0 on success, else the error number of the file that could not be moved.
+// Links are moved as they are, never followed.
+int move_folder(const QString& source, const QString& target, QProgressDialog* dialog);

@@ -1,0 +1,68 @@
+#include "app/service_control.h"
+
+#include "platform/error_text.h"
+#include "platform/last_error.h"
+#include "platform/service_control.h"
+
+#include <QDebug>
+
+namespace {
+
+std::unique_ptr<Platform::ServiceHandle> open_service(const QString& name)
+{
+    auto manager = Platform::ServiceManager::open();
+    if (!manager) {
+        log_last_error("OpenSCManagerW()");
+        return nullptr;
+    }
+    qDebug() << "OpenSCManagerW() == " << static_cast<const void*>(manager.get());
+    auto service = manager->openService(name);
+    if (!service) {
+        log_last_error("OpenServiceW()");
+        return nullptr;
+    }
+    qDebug() << "OpenServiceW() == " << static_cast<const void*>(service.get());
+    return service;
+}
+
+} // namespace
+
+QString system_error_text(quint32 code)
+{
+    return Platform::systemErrorText(code);
+}
+
+void log_last_error(const char* call)
+{
+    const quint32 code = Platform::lastError();
+    qCritical() << call << " last error = " << code << ": " << system_error_text(code);
+}
+
+bool start_service(const QString& name)
+{
+    const auto service = open_service(name);
+    if (!service)
+        return false;
+    Platform::ServiceState state = Platform::ServiceState::Stopped;
+    if (service->queryStatus(&state) && state != Platform::ServiceState::Stopped)
+        return false;
+    if (!service->start()) {
+        log_last_error("StartServiceW()");
+        return false;
+    }
+    qInfo() << "Service started.";
+    return true;
+}
+
+bool stop_service(const QString& name)
+{
+    const auto service = open_service(name);
+    if (!service)
+        return false;
+    if (!service->stop()) {
+        log_last_error("ControlService()");
+        return false;
+    }
+    qInfo() << "Service stopped.";
+    return true;
+}

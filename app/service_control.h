@@ -1,0 +1,13 @@
+// Starting and stopping the image-generation service, and the log line for a
+// failed system call.
+#pragma once
+
+#include <QString>
+
+// True when this call started the service; a running or pending one is left alone.
+bool start_service(const QString& name);
+// True when the stop request was accepted; does not wait for the service to end.
+bool stop_service(const QString& name);
+// One critical line: the call's name, " last error = ", the number and its text.
+void log_last_error(const char* call);
+QString system_error_text(quint32 code);

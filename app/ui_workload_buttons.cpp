@@ -1,0 +1,42 @@
+// The download and delete buttons with the sizes of what the checks ask for.
+#include "app/fmodel.h"
+#include "app/format_size.h"
+#include "app/program_data.h"
+#include "app/ui_workload.h"
+#include "app/ui_workload_form.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <set>
+
+qint64 UIWorkload::used_bytes() const
+{
+    ModelStore& store = program_store();
+    std::set<std::string> seen;
+    qint64 used = 0;
+    for (const Workload& workload : program_catalog()) {
+        for (const GNN::ModelFile& file : workload.models) {
+            if (seen.insert(file.filename).second)
+                used += qint64(store.size_on_disk(file));
+        }
+    }
+    return used;
+}
+
+void UIWorkload::update_buttons()
+{
+    const auto [to_download, to_delete] = model->totals();
+    ui->btnDelete->setEnabled(to_delete != 0);
+    QString deleteText = tr("Delete Checked");
+    if (to_delete != 0)
+        deleteText += QStringLiteral(" (") + format_size(quint64(to_delete)) + QLatin1Char(')');
+    ui->btnDelete->setText(deleteText);
+
+    ui->cbCloud->setEnabled(to_download != 0);
+    ui->btnLoad->setEnabled(to_download != 0);
+    QString loadText = tr("Download Checked");
+    if (to_download != 0)
+        loadText += QStringLiteral(" (") + format_size(quint64(to_download)) + QLatin1Char(')');
+    ui->btnLoad->setText(loadText);
+}

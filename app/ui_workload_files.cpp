@@ -1,0 +1,152 @@
+// "Delete Checked" and "Move Models Folder".
+#include "app/config_json.h"
+#include "app/fmodel.h"
+#include "app/folder_operations.h"
+#include "app/format_size.h"
+#include "app/program_data.h"
+#include "app/service_control.h"
+#include "app/service_paths.h"
+#include "app/ui_workload.h"
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStorageInfo>
+
+namespace {
+
+// The new folder lies in the old one (or is it): the move would reach its own files.
+bool insideFolder(const QString& candidate, const QString& folder)
+{
+    const QString inner = QFileInfo(candidate).canonicalFilePath();
+    const QString outer = QFileInfo(folder).canonicalFilePath();
+    return !inner.isEmpty() && !outer.isEmpty()
+           && (inner == outer || inner.startsWith(outer + QLatin1Char('/')));
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / 1048576.0, 'g', 3);
+}
+
+// The service's own record of where its files are, pointed at the new folder.
+void moveServiceSettings(const QString& oldRoot, const QString& newRoot)
+{
+    auto service = Platform::openSettings(Platform::Scope::Machine, QStringLiteral("BRAMO"),
+                                          QStringLiteral("Quelmo"));
+    const QString config = service->value(QStringLiteral("config")).toString();
+    if (config.startsWith(oldRoot))
+        service->setValue(QStringLiteral("config"),
+                          QDir::cleanPath(newRoot + config.mid(oldRoot.size())));
+    service->setValue(QStringLiteral("models-root-path"), newRoot);
+}
+
+// Top-level paths into the old folder become relative to the models folder.
+bool moveConfigJson(const QString& oldRoot, const QString& newRoot)
+{
+    nlohmann::json document = read_config_json();
+    if (document.is_null())
+        document = nlohmann::json::object();
+    if (!document.is_object())
+        return false;
+    const std::string old = oldRoot.toStdString();
+    for (auto& [key, value] : document.items()) {
+        if (!value.is_string())
+            continue;
+        const std::string text = value.get<std::string>();
+        if (text.compare(0, old.size(), old) != 0)
+            continue;
+        const std::size_t rest = text.find_first_not_of("/\\", old.size());
+        value = rest == std::string::npos ? std::string() : text.substr(rest);
+    }
+    document["models-root-path"] = newRoot.toStdString();
+    write_config_json(document);
+    return true;
+}
+
+} // namespace
+
+void UIWorkload::on_delete_checked()
+{
+    show_info(QStringLiteral("Deleting files..."));
+    ModelStore& store = program_store();
+    int count = 0;
+    quint64 bytes = 0;
+    for (const GNN::ModelFile* file : model->delete_list()) {
+        if (recycle_file(QString::fromStdString(store.file_path(*file)))) {
+            ++count;
+            bytes += file->size;
+        }
+    }
+    model->clear_checks();
+    model->refresh();
+    update_storage_info();
+    update_buttons();
+    show_info(QStringLiteral("Deleted files: %1 (%2)").arg(count).arg(format_size(bytes)));
+}
+
+void UIWorkload::on_move_models_folder()
+{
+    if (busy) {
+        show_error(QStringLiteral("Loading in progress"));
+        return;
+    }
+    const QString root = QString::fromStdString(models_root_path());
+    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select New Models Folder"), root,
+                                                             QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return;
+    if (!QDir(chosen).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) {
+        QMessageBox::critical(this, tr("Error"), tr("Directory \"%1\" is not empty").arg(chosen),
+                              QMessageBox::Ok);
+        return;
+    }
+    if (insideFolder(chosen, root)) {
+        QMessageBox::critical(this, tr("Error"),
+                              QStringLiteral("The new models folder lies inside the current one: %1")
+                                  .arg(chosen),
+                              QMessageBox::Ok);
+        return;
+    }
+    const FolderStats stats = folder_statistics(root);
+    const QStorageInfo target(chosen);
+    if (target.rootPath() != QStorageInfo(root).rootPath() && target.bytesAvailable() < stats.total) {
+        QMessageBox::critical(this, tr("Error"),
+                              tr("On drive %1 only %2 MB available (%3 MB needed)")
+                                  .arg(target.rootPath(), megabytes(target.bytesAvailable()),
+                                       megabytes(stats.total)),
+                              QMessageBox::Ok);
+        return;
+    }
+    on_stop_service();
+
+    QProgressDialog dialog(QString(), QString(), 0, stats.count, this);
+    dialog.setCancelButton(nullptr);
+    dialog.setMinimumDuration(0);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumWidth(400);
+    dialog.show();
+    moved_file_count = 0;
+
+    const int result = move_folder(root, chosen, &dialog);
+    if (result != 0) {
+        QMessageBox::critical(this, tr("Error"),
+                              tr("Error moving folder: ") + system_error_text(quint32(result)),
+                              QMessageBox::Ok);
+        load_server_settings();
+        dialog.close();
+        return;
+    }
+    QString newRoot = chosen;
+    if (!newRoot.endsWith(QLatin1Char('/')))
+        newRoot += QLatin1Char('/');
+    moveServiceSettings(root, newRoot);
+    if (!moveConfigJson(root, newRoot))
+        show_error(QStringLiteral("config.json is not a JSON object; it was left as it is"));
+    program_store().root = ModelStore(models_root_path()).root;
+    on_start_service();
+    server_reload();
+    dialog.close();
+}

@@ -1,0 +1,118 @@
+// Requests to the local image-generation service, and its start and stop.
+#include "app/service_control.h"
+#include "app/ui_workload.h"
+
+#include "nlohmann/json.hpp"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+namespace {
+
+const QString serviceName = QStringLiteral("BramoQuelmo");
+constexpr int requestTimeout = 20000;
+
+// The service is started by the window once, when it first does not answer.
+bool service_autostart_pending = true;
+
+} // namespace
+
+void UIWorkload::server_request(const QString& path, std::function<void(const QByteArray&)> on_reply,
+                                std::function<void(const QString&)> on_error, int timeout_ms)
+{
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/%2").arg(settings.listen_port).arg(path));
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(3);
+    QNetworkReply* reply = network.get(request);
+    const QString where = url.toString();
+    connect(reply, &QNetworkReply::finished, this, [reply, where, on_reply, on_error] {
+        if (reply->error() != QNetworkReply::NoError)
+            on_error(where + QStringLiteral(": ") + reply->errorString());
+        else
+            on_reply(reply->readAll());
+        reply->deleteLater();
+    });
+    connect(reply, &QNetworkReply::errorOccurred, this, [reply, where, on_error] {
+        on_error(where + QStringLiteral(": ") + reply->errorString());
+        reply->deleteLater();
+    });
+    connect(reply, &QNetworkReply::sslErrors, this, [reply, where, on_error] {
+        on_error(where + QStringLiteral(": SSL error"));
+        reply->deleteLater();
+    });
+    QTimer::singleShot(timeout_ms, reply, [reply, where, on_error] {
+        on_error(where + QStringLiteral(": Timeout"));
+        // Abandons the request; its own handlers must not report it again.
+        reply->disconnect();
+        reply->abort();
+        reply->deleteLater();
+    });
+}
+
+void UIWorkload::check_server_status()
+{
+    server_request(
+        QString(), [this](const QByteArray&) { set_server_status(2); },
+        [this](const QString& message) {
+            set_server_status(3);
+            show_error(message);
+            if (!service_autostart_pending)
+                return;
+            service_autostart_pending = false;
+            on_start_service();
+            QTimer::singleShot(3000, this, &UIWorkload::check_server_status);
+        },
+        requestTimeout);
+}
+
+void UIWorkload::server_free_resources()
+{
+    server_request(
+        QStringLiteral("bramo/v1/free-resources"),
+        [this](const QByteArray& body) { on_free_resources_reply(body); },
+        [this](const QString& message) { show_error(message); }, requestTimeout);
+}
+
+void UIWorkload::on_free_resources_reply(const QByteArray& body)
+{
+    try {
+        // A null document becomes an empty object here; any other non-object throws.
+        nlohmann::json document = nlohmann::json::parse(body.constData(), body.constData() + body.size());
+        const nlohmann::json result = document["result"];
+        if (result == "OK")
+            show_info(QStringLiteral("OK"));
+        else
+            show_error(QStringLiteral("Server reply: ") + QString::fromUtf8(body));
+    } catch (const std::exception& e) {
+        show_error(QStringLiteral("Exception caught: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void UIWorkload::server_reload()
+{
+    server_request(
+        QStringLiteral("bramo/v1/reload"), [this](const QByteArray&) { load_server_settings(); },
+        [this](const QString& message) { show_error(message); }, requestTimeout);
+}
+
+void UIWorkload::on_start_service()
+{
+    if (start_service(serviceName)) {
+        show_info(QStringLiteral("Service started"));
+        check_server_status();
+    } else {
+        show_error(QStringLiteral("Error starting service"));
+    }
+}
+
+void UIWorkload::on_stop_service()
+{
+    if (stop_service(serviceName)) {
+        show_info(QStringLiteral("Service stopped"));
+        set_server_status(1);
+    } else {
+        show_error(QStringLiteral("Error stoping service"));
+    }
+}

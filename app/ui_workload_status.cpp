@@ -1,0 +1,87 @@
+// The service status indicator, the message line and the storage line.
+#include "app/fmodel.h"
+#include "app/format_size.h"
+#include "app/ui_workload.h"
+#include "app/ui_workload_form.h"
+#include "gui/ui_scale.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QStorageInfo>
+
+#include <cmath>
+
+namespace {
+
+// Messages whose five seconds have not run out yet.
+int pending_messages = 0;
+
+} // namespace
+
+void UIWorkload::set_server_status(int status)
+{
+    server_status = status;
+    QString text;
+    switch (status) {
+    case 0:
+        text = tr("!Config");
+        break;
+    case 1:
+        text = tr("Stopped");
+        break;
+    case 2:
+        text = tr("Running");
+        break;
+    case 3:
+        text = tr("No response");
+        break;
+    default:
+        text = QStringLiteral("???");
+    }
+    const int side = int(std::lround(8 * currentScale()));
+    QPixmap dot(24, 24);
+    dot.fill(Qt::transparent);
+    {
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(status == 2 ? Qt::green : Qt::red);
+        painter.drawEllipse(QRect(QPoint(3, 3), QPoint(20, 20)));
+    }
+    ui->labStatusIco->setPixmap(dot.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui->labStatusText->setText(text);
+}
+
+void UIWorkload::show_error(const QString& text)
+{
+    QPalette red = palette();
+    red.setBrush(QPalette::WindowText, Qt::red);
+    ui->labProgress->setPalette(red);
+    show_message(text);
+}
+
+void UIWorkload::show_info(const QString& text)
+{
+    ui->labProgress->setPalette(palette());
+    show_message(text);
+}
+
+void UIWorkload::show_message(const QString& text)
+{
+    ui->labProgress->setText(text);
+    ui->labProgress->show();
+    ++pending_messages;
+    QTimer::singleShot(5000, this, [this] {
+        if (--pending_messages > 0 || busy)
+            return;
+        ui->labProgress->setText(QString());
+        ui->labProgress->hide();
+    });
+}
+
+void UIWorkload::update_storage_info()
+{
+    const qint64 free = QStorageInfo(model->root_path()).bytesAvailable();
+    ui->labSpace->setText(tr("Used:") + QLatin1Char(' ') + format_size(quint64(used_bytes())) + QStringLiteral(", ")
+                          + tr("Free space:") + QLatin1Char(' ') + format_size(quint64(std::max<qint64>(free, 0))));
+}
