@@ -99,4 +99,6 @@ private:
     qint64 finished_bytes = 0;
     qint64 last_tick_bytes = 0;
     QTimer progress_timer;
+    // Messages whose five seconds have not run out yet; their timers die with the window.
+    int pending_messages = 0;
 };

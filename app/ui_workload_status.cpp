@@ -11,13 +11,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Messages whose five seconds have not run out yet.
-int pending_messages = 0;
-
-} // namespace
-
 void UIWorkload::set_server_status(int status)
 {
     server_status = status;

@@ -1,0 +1,307 @@
+// The main window over a temporary models folder, machine settings and config.json.
+#include "app/format_size.h"
+#include "app/program_resources.h"
+#include "app/ui_workload.h"
+#include "app/ui_workload_form.h"
+#include "gui/bramo_application.h"
+#include "platform/registry.h"
+#include "tests/app/message_box_catcher.h"
+#include "tests/support/sandbox.h"
+
+#include <QAbstractItemModel>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+QString modelsRoot()
+{
+    return TestSupport::Sandbox::current().root() + "/models";
+}
+
+QString configPath()
+{
+    return modelsRoot() + "/config.json";
+}
+
+// Sparse files of the catalog's sizes make a workload complete without the bytes.
+void placeFile(const QString& kind, const QString& name, qint64 size)
+{
+    QDir().mkpath(modelsRoot() + "/" + kind);
+    QFile file(modelsRoot() + "/" + kind + "/" + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));
+}
+
+void placeIpAdapterWorkload()
+{
+    placeFile("unet", "v1-5-pruned-emaonly.safetensors", 4265146304);
+    placeFile("ipa", "ip-adapter_sd15.safetensors", 44642768);
+    placeFile("clipv", "ip-adapter-image-encoder-vit-h.safetensors", 2528373448);
+}
+
+// Row of "SD 1.5 IP-Adapter" in the untagged group, sorted by name.
+QModelIndex ipAdapterRow(QAbstractItemModel* model, int column = 0)
+{
+    const QModelIndex group = model->index(0, 0);
+    for (int row = 0; row < model->rowCount(group); ++row) {
+        if (model->index(row, 0, group).data().toString() == "SD 1.5 IP-Adapter")
+            return model->index(row, column, group);
+    }
+    return {};
+}
+
+template <typename T>
+T* child(UIWorkload& window, const char* name)
+{
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class UIWorkloadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The first failed status request of the process starts the service and
+        // asks again 3 s later; let that happen before the timing is measured.
+        init();
+        UIWorkload window;
+        QTRY_COMPARE(window.serverStatus(), 3);
+        QTest::qWait(3300);
+    }
+
+    void init()
+    {
+        QDir(modelsRoot()).removeRecursively();
+        // A port nothing listens on: the status request fails at once.
+        TestSupport::writeFile(configPath(), R"({"server": {"listen-port": 1}})");
+    }
+
+    void languagesAndPages()
+    {
+        UIWorkload window;
+        auto* languages = child<QComboBox>(window, "cbLang");
+        QCOMPARE(languages->count(), 2);
+        QCOMPARE(languages->itemText(1), QString("Русский"));
+        QCOMPARE(languages->currentData().toString(), QString("en"));
+        auto* pages = child<QStackedWidget>(window, "stackwindgets");
+        QCOMPARE(pages->currentIndex(), 0);
+        QTest::mouseClick(child<QPushButton>(window, "btnservsetting"), Qt::LeftButton);
+        QCOMPARE(pages->currentIndex(), 1);
+        QTest::mouseClick(child<QPushButton>(window, "btnModels"), Qt::LeftButton);
+        QCOMPARE(pages->currentIndex(), 0);
+    }
+
+    void statusTexts_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no config") << 0 << "Configuration file not found!";
+        QTest::newRow("stopped") << 1 << "Stopped";
+        QTest::newRow("running") << 2 << "Running";
+        QTest::newRow("no response") << 3 << "No response";
+        QTest::newRow("unknown") << 7 << "???";
+    }
+    void statusTexts()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        UIWorkload window;
+        window.set_server_status(status);
+        QCOMPARE(window.serverStatus(), status);
+        QCOMPARE(child<QLabel>(window, "labStatusText")->text(), text);
+        const QImage dot = child<QLabel>(window, "labStatusIco")->pixmap(Qt::ReturnByValue).toImage();
+        QCOMPARE(dot.size(), QSize(8, 8));
+        const QColor centre = dot.pixelColor(4, 4);
+        QCOMPARE(centre.green() > 200 && centre.red() < 50, status == 2);
+    }
+
+    void messageLineTiming()
+    {
+        UIWorkload window;
+        auto* line = child<QLabel>(window, "labProgress");
+        QTRY_VERIFY(line->text().endsWith("Connection refused"));
+        window.show_error("first");
+        QVERIFY(line->isVisibleTo(&window));
+        QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QTest::qWait(3000);
+        window.show_info("second");
+        QVERIFY(line->palette().color(QPalette::WindowText) != QColor(Qt::red));
+        QTest::qWait(2500);
+        QVERIFY(line->isVisibleTo(&window));
+        QCOMPARE(line->text(), QString("second"));
+        QTRY_VERIFY_WITH_TIMEOUT(!line->isVisibleTo(&window), 3500);
+        QCOMPARE(line->text(), QString());
+    }
+
+    void sizes_data()
+    {
+        QTest::addColumn<quint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << quint64(0) << "0";
+        QTest::newRow("below a KB") << quint64(1023) << "1023";
+        QTest::newRow("one KB") << quint64(1024) << "1.0 KB";
+        QTest::newRow("KB and a half") << quint64(1536) << "1.5 KB";
+        QTest::newRow("just below a MB") << quint64(1048575) << "1024.0 KB";
+        QTest::newRow("MB and a half") << quint64(1572864) << "1.5 MB";
+        QTest::newRow("one GB") << quint64(1073741824) << "1.00 GB";
+        QTest::newRow("catalog file") << quint64(3864250304) << "3.60 GB";
+    }
+    void sizes()
+    {
+        QFETCH(quint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(format_size(bytes), text);
+    }
+
+    void buttons()
+    {
+        placeIpAdapterWorkload();
+        UIWorkload window;
+        auto* model = child<QTreeView>(window, "tvWorkloads")->model();
+        auto* load = child<QPushButton>(window, "btnLoad");
+        auto* remove = child<QPushButton>(window, "btnDelete");
+        auto* source = child<QComboBox>(window, "cbCloud");
+        QVERIFY(!load->isEnabled() && !remove->isEnabled() && !source->isEnabled());
+        QCOMPARE(load->text(), QString("Download Selected"));
+        QCOMPARE(remove->text(), QString("Delete Selected"));
+
+        // A complete workload: only deletion is offered.
+        const QModelIndex complete = ipAdapterRow(model);
+        QCOMPARE(ipAdapterRow(model, 1).data().toString(), QString("Ready"));
+        model->setData(complete, Qt::Checked, Qt::CheckStateRole);
+        QVERIFY(!load->isEnabled());
+        QVERIFY(remove->isEnabled());
+        QCOMPARE(remove->text(), "Delete Selected (" + format_size(4265146304 + 44642768 + 2528373448) + ")");
+        model->setData(complete, Qt::Unchecked, Qt::CheckStateRole);
+
+        // A workload with nothing on disk: only the download is offered.
+        const QModelIndex group = model->index(0, 0);
+        const QModelIndex missing = model->index(0, 0, group);
+        QCOMPARE(missing.data().toString(), QString("FLUX.1-schnell Q4_K"));
+        model->setData(missing, Qt::Checked, Qt::CheckStateRole);
+        QVERIFY(load->isEnabled() && source->isEnabled());
+        QVERIFY(!remove->isEnabled());
+        QCOMPARE(load->text(),
+                 "Download Selected (" + format_size(6783943712 + 246144152 + 4893934904 + 335304388) + ")");
+    }
+
+    void portField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("port");
+        QTest::newRow("empty") << "" << 1234;
+        QTest::newRow("zero") << "0" << 1234;
+        QTest::newRow("highest") << "65534" << 65534;
+        QTest::newRow("too high") << "65535" << 1234;
+        QTest::newRow("plain") << "8080" << 8080;
+    }
+    void portField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, port);
+        UIWorkload window;
+        auto* field = child<QLineEdit>(window, "edPort");
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, typed);
+        QCOMPARE(window.serverSettings().listen_port, port);
+    }
+
+    void idleAndPresets()
+    {
+        UIWorkload window;
+        auto* idle = child<QCheckBox>(window, "ckAfter");
+        child<QLineEdit>(window, "edAfter")->clear();
+        QTest::mouseClick(idle, Qt::LeftButton);
+        QVERIFY(idle->isChecked());
+        QCOMPARE(window.serverSettings().free_after, 0);
+
+        auto* vram = child<QCheckBox>(window, "ckVRAM");
+        auto* amount = child<QDoubleSpinBox>(window, "sbVRAM");
+        QTest::mouseClick(child<QPushButton>(window, "btnEconMode"), Qt::LeftButton);
+        QVERIFY(vram->isChecked());
+        QCOMPARE(amount->value(), 0.1);
+        QCOMPARE(window.serverSettings().max_vram, -0.1);
+        QCOMPARE(window.serverSettings().free_after, 20);
+        amount->setValue(2.5);
+        QCOMPARE(window.serverSettings().max_vram, -2.5);
+        QTest::mouseClick(child<QPushButton>(window, "btnPerfMode"), Qt::LeftButton);
+        QVERIFY(!vram->isChecked());
+        QCOMPARE(amount->value(), 2.5);
+        QCOMPARE(window.serverSettings().max_vram, 0.0);
+        QVERIFY(!window.serverSettings().delay_init);
+    }
+
+    void flatConfigRewrittenOnClose()
+    {
+        TestSupport::writeFile(configPath(), R"({"listen-port": 8000, "models": [{"name": "old"}], "x": 1})");
+        {
+            UIWorkload window;
+            QCOMPARE(window.serverSettings().listen_port, 8000);
+            QCOMPARE(child<QLineEdit>(window, "edPort")->text(), QString("8000"));
+        }
+        const auto written = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString());
+        QCOMPARE(written.size(), std::size_t(2));
+        QCOMPARE(written.at("server").at("listen-port").get<int>(), 8000);
+        QVERIFY(!written.at("server").contains("max-vram"));
+        QVERIFY(!written.at("server").contains("x"));
+        // Only the default model's workload is listed, with no files on disk.
+        QCOMPARE(written.at("models").size(), std::size_t(1));
+        QCOMPARE(written.at("models").at(0).at("name").get<std::string>(), std::string("Z-Image-Turbo Q4_K"));
+    }
+
+    void missingConfig()
+    {
+        QFile::remove(configPath());
+        UIWorkload window;
+        // The indicator reads "Checking..." until the status request answers.
+        QCOMPARE(window.serverStatus(), 0);
+        QCOMPARE(child<QComboBox>(window, "cbMode")->currentIndex(), -1);
+        QCOMPARE(child<QLineEdit>(window, "edPort")->text(), QString());
+    }
+
+    void activationRefreshes()
+    {
+        placeIpAdapterWorkload();
+        UIWorkload window;
+        auto* model = child<QTreeView>(window, "tvWorkloads")->model();
+        QCOMPARE(ipAdapterRow(model, 1).data().toString(), QString("Ready"));
+        const QString before = child<QLabel>(window, "labSpace")->text();
+        QFile::remove(modelsRoot() + "/ipa/ip-adapter_sd15.safetensors");
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&window, &activate);
+        QCOMPARE(ipAdapterRow(model, 1).data().toString(), QString("Not Loaded"));
+        QVERIFY(child<QLabel>(window, "labSpace")->text() != before);
+    }
+
+    void escapeKeepsTheWindow()
+    {
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(window.isVisible());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TestSupport::Sandbox sandbox;
+    qputenv("BRAMO_LOG_RULES", "qt*=warning");
+    auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+    service->setValue("models-root-path", modelsRoot());
+    service->sync();
+    registerProgramResources();
+    BramoApplication app(argc, argv);
+    MessageBoxCatcher boxes;
+    UIWorkloadTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_workload_test.moc"
