@@ -99,7 +99,8 @@ private slots:
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<bool>("isDefault");
-        QTest::newRow("valid") << QVariant("1.75") << false;
+        // The offscreen screen bounds the scale at 1 from above only.
+        QTest::newRow("valid") << QVariant("0.75") << false;
         QTest::newRow("not a number") << QVariant("nan") << true;
         QTest::newRow("infinite") << QVariant("inf") << true;
         QTest::newRow("negative") << QVariant("-2") << true;
@@ -114,7 +115,7 @@ private slots:
         BramoApplication app(argc, arguments);
         const double scale = app.currentStyleScale();
         QVERIFY(std::isfinite(scale));
-        QCOMPARE(scale, isDefault ? defaultScale() : stored.toDouble());
+        QCOMPARE(scale, isDefault ? Bramo::Style::defaultScale() : stored.toDouble());
     }
 
     void commandLineCopied()
