@@ -6,6 +6,7 @@
 #include "gui/bramo_application.h"
 #include "gui/themed_icons.h"
 #include "gui/ui_scale.h"
+#include "gui/widget_scaling.h"
 #include "styles/extended_palette.h"
 #include "styles/style_factory.h"
 
@@ -115,9 +116,9 @@ UIWorkload::UIWorkload(QWidget* parent)
 
     Bramo::Style::setBramoIcon(ui->btnModels, "harbell-models");
     Bramo::Style::setBramoIcon(ui->btnservsetting, "harbell-settings");
-    setIgnoreScale(this, true, false);
+    Bramo::Style::setIgnoreScale(this, true, false);
     if (parentWidget())
-        setIgnoreScale(parentWidget(), true, false);
+        Bramo::Style::setIgnoreScale(parentWidget(), true, false);
 
     ui->btnTheme->setProperty("NoBG", true);
     ui->btnTheme->setAutoRaise(true);
@@ -128,7 +129,7 @@ UIWorkload::UIWorkload(QWidget* parent)
             &UIWorkload::update_theme_icon);
     connect(BramoApplication::instance(), &BramoApplication::styleChanged, this,
             &UIWorkload::update_view_style);
-    scaleWidget(this, currentScale(), true);
+    Bramo::Style::scaleWidget(this, Bramo::Style::currentScale(), true);
 }
 
 UIWorkload::~UIWorkload()

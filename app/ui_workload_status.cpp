@@ -31,7 +31,7 @@ void UIWorkload::set_server_status(int status)
     default:
         text = QStringLiteral("???");
     }
-    const int side = int(std::lround(8 * currentScale()));
+    const int side = int(std::lround(8 * Bramo::Style::currentScale()));
     QPixmap dot(24, 24);
     dot.fill(Qt::transparent);
     {

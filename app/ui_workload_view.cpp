@@ -25,7 +25,7 @@ bool darkLookActive()
 
 int scaled(int size)
 {
-    return int(std::lround(size * currentScale()));
+    return int(std::lround(size * Bramo::Style::currentScale()));
 }
 
 } // namespace
@@ -35,7 +35,7 @@ void UIWorkload::on_theme_clicked()
     const QString next =
         darkLookActive() ? QStringLiteral("ModernLightShadow") : QStringLiteral("ModernDarkShadow");
     BramoApplication::instance()->settingsGroup(QString()).setValue(QStringLiteral("Style"), next);
-    applyStyle(Bramo::Style::createStyle(next), currentScale());
+    Bramo::Style::applyStyle(Bramo::Style::createStyle(next), Bramo::Style::currentScale());
     QPalette palette = ui->tvWorkloads->palette();
     palette.setColor(QPalette::AlternateBase,
                      Bramo::Style::extendedColor(Bramo::Style::TabRealBackgroundColor, QColor()));

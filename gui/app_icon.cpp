@@ -1,5 +1,7 @@
 #include "gui/app_icon.h"
 
+#include "gui/bramo_application.h"
+#include "gui/ui_scale.h"
 #include "runtime/product_identity.h"
 
 #include <QDirIterator>
@@ -40,3 +42,34 @@ QIcon loadAppIcon()
         icon.addFile(file.first, QSize(file.second, file.second));
     return icon;
 }
+
+QPixmap iconPixmapAtWidth(const QIcon& icon, int width)
+{
+    const QList<QSize> sizes = icon.availableSizes(QIcon::Normal, QIcon::Off);
+    if (sizes.isEmpty())
+        return QPixmap();
+    for (const QSize& size : sizes) {
+        if (size.width() == width)
+            return icon.pixmap(size);
+    }
+    QSize source = sizes.first();
+    for (const QSize& size : sizes) {
+        if (size.width() > width) {
+            source = size;
+            break;
+        }
+    }
+    return icon.pixmap(source).scaledToWidth(width, Qt::SmoothTransformation);
+}
+
+namespace Bramo::Style {
+
+QPixmap appIconPixmap(int width, bool scaled)
+{
+    if (scaled)
+        width = qRound(width * currentScale());
+    const BramoApplication* app = BramoApplication::instance();
+    return app ? iconPixmapAtWidth(app->applicationIcon(), width) : QPixmap();
+}
+
+} // namespace Bramo::Style

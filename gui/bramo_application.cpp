@@ -85,8 +85,8 @@ BramoApplication::BramoApplication(int& argc, char** argv)
     const QString styleName = settingsGroup(QString()).value(QStringLiteral("Style")).toString();
     QStyle* style = Bramo::Style::createStyle(Bramo::Style::resolveStyleName(styleName));
     const double scale = storedScale(settingsGroup(QString()).value(QStringLiteral("UIScale")),
-                                     defaultScale());
-    applyStyle(style, scale);
+                                     Bramo::Style::defaultScale());
+    Bramo::Style::applyStyle(style, scale);
 }
 
 BramoApplication::~BramoApplication()

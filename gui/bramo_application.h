@@ -33,6 +33,7 @@ public:
     bool isNetworkReady() const { return networkIsReady; }
     QNetworkAccessManager* network() { return &networkManager; }
     double currentStyleScale() const { return styleScale; }
+    QIcon applicationIcon() const { return appIcon; }
 
     static BramoApplication* instance();
 

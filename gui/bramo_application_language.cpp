@@ -75,17 +75,17 @@ void BramoApplication::switchLanguage(QString code)
 
     const QString qtFile = QStringLiteral("qt_") + language + QStringLiteral(".qm");
     if (qtTranslator.load(translationsFolder + qtFile))
-        qCDebug(lcKernel) << "Loaded translation: " << translationsFolder + qtFile;
+        qCDebug(lcKernel, "Loaded translation: %s", qUtf8Printable(translationsFolder + qtFile));
     else if (qtTranslator.load(qtFile, QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
-        qCDebug(lcKernel) << "Loaded translation: " << qtFile;
+        qCDebug(lcKernel, "Loaded translation: %s", qUtf8Printable(qtFile));
     else if (language != QLatin1String("en"))
-        qCWarning(lcKernel) << "Error loading translation: " << qtFile;
+        qCWarning(lcKernel, "Error loading translation: %s", qUtf8Printable(qtFile));
 
     const auto loadLayer = [](QTranslator& translator, const QString& path) {
         if (translator.load(path))
-            qCDebug(lcKernel) << "Loaded translation: " << path;
+            qCDebug(lcKernel, "Loaded translation: %s", qUtf8Printable(path));
         else
-            qCWarning(lcKernel) << "Error loading translation: " << path;
+            qCWarning(lcKernel, "Error loading translation: %s", qUtf8Printable(path));
     };
     loadLayer(libTranslator, translationsFolder + QStringLiteral("bramolib_") + language
                                  + QStringLiteral(".qm"));

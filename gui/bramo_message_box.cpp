@@ -57,7 +57,7 @@ BramoMessageBox::BramoMessageBox(QMessageBox::Icon icon, const QString& title, c
     topRow->setContentsMargins(7, 32, 7, 0);
     topRow->setSpacing(6);
 
-    const int side = iconSide(currentScale());
+    const int side = iconSide(Bramo::Style::currentScale());
     iconLabel = new QLabel(this);
     iconLabel->setFixedSize(side, side);
     iconLabel->setAlignment(Qt::AlignRight);

@@ -154,7 +154,7 @@ bool FileOptionsDialog::event(QEvent* event)
 
 bool FileOptionsDialog::edgeHitTest(const QPoint& point)
 {
-    const ResizeZone zone = resizeZoneAt(point, size(), options & Resizable, currentScale());
+    const ResizeZone zone = resizeZoneAt(point, size(), options & Resizable, Bramo::Style::currentScale());
     resizeZone = zone;
     const Qt::CursorShape shape = resizeZoneCursor(zone);
     if (cursor().shape() != shape)
@@ -319,7 +319,7 @@ void FileOptionsDialog::fitShadowWindow()
 
 void FileOptionsDialog::placeTitleButtons()
 {
-    const double s = currentScale();
+    const double s = Bramo::Style::currentScale();
     if (closeButton)
         closeButton->setGeometry(titleButtonRect(TitleButton::Close, width(), options, s));
     if (maximizeButton)

@@ -30,11 +30,19 @@ bool isValidSize(QSize size)
 
 } // namespace
 
+QString iconFolder()
+{
+    // Without an application object there is no application style to ask.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return QString();
+    return QApplication::style()->property(Property::IconPath).toString();
+}
+
 QString iconPath(const QString& name)
 {
     if (name.isEmpty() || isAbsoluteIconName(name))
         return name;
-    return QApplication::style()->property(Property::IconPath).toString() + name;
+    return iconFolder() + name;
 }
 
 bool loadPixmap(QPixmap& out, const QString& path, QSize size)

@@ -13,6 +13,10 @@ namespace Bramo::Style {
 // Names starting with '$', '/', ':' or '\\', or with ':' second, are file prefixes as they stand.
 bool isAbsoluteIconName(const QString& name);
 
+// The current look's icon folder: the application style's "IconPath", empty
+// under a style without it.
+QString iconFolder();
+
 // A relative name inside the current style's icon folder ("IconPath"); an
 // absolute or empty name unchanged.
 QString iconPath(const QString& name);

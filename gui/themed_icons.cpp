@@ -1,13 +1,13 @@
 #include "gui/themed_icons.h"
 
+#include "gui/style_icon_engine.h"
 #include "gui/ui_scale.h"
+#include "styles/widget_properties.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QStyle>
 #include <QSvgRenderer>
 
 namespace Bramo::Style {
@@ -20,13 +20,73 @@ bool loadVariant(QSvgRenderer& renderer, const QString& file)
     return QFile::exists(file) && renderer.load(file);
 }
 
+// The PNG sets: a single image with its hover, clicked and disabled files, or
+// a "-normal" set with the same states as the SVG set.
+QIcon iconByPrefixPng(const QString& prefix, const QSize& size, bool warn)
+{
+    const double f = currentScale();
+    const auto load = [&](const char* suffix) {
+        return loadScaledPixmap(prefix + QLatin1String(suffix), size, f);
+    };
+    const auto orElse = [](const QPixmap& pixmap, const QPixmap& fallback) {
+        return pixmap.isNull() ? fallback : pixmap;
+    };
+    QIcon icon;
+    const QPixmap single = load(".png");
+    if (!single.isNull()) {
+        const QPixmap hover = orElse(load("-hover.png"), single);
+        icon.addPixmap(single, QIcon::Normal, QIcon::Off);
+        icon.addPixmap(hover, QIcon::Active, QIcon::Off);
+        icon.addPixmap(orElse(load("-clicked.png"), hover), QIcon::Active, QIcon::On);
+        const QPixmap disabled = load("-disabled.png");
+        if (!disabled.isNull())
+            icon.addPixmap(disabled, QIcon::Disabled, QIcon::Off);
+        return icon;
+    }
+
+    const QPixmap normal = load("-normal.png");
+    if (normal.isNull()) {
+        if (warn)
+            qWarning("Style::iconByPrefixAbs('%s') is failed\n",
+                     (prefix + QStringLiteral("-normal.*")).toUtf8().constData());
+        return QIcon();
+    }
+    const QPixmap hovered = orElse(load("-normal-hovered.png"), normal);
+    const QPixmap clicked = orElse(load("-normal-clicked.png"), hovered);
+    icon.addPixmap(normal, QIcon::Normal, QIcon::Off);
+    icon.addPixmap(hovered, QIcon::Active, QIcon::Off);
+    icon.addPixmap(clicked, QIcon::Selected, QIcon::Off);
+    const QPixmap disabled = load("-normal-disabled.png");
+    if (!disabled.isNull())
+        icon.addPixmap(disabled, QIcon::Disabled, QIcon::Off);
+
+    const QPixmap checked = load("-checked.png");
+    if (checked.isNull()) {
+        icon.addPixmap(clicked, QIcon::Active, QIcon::On);
+        return icon;
+    }
+    const QPixmap checkedHovered = orElse(load("-checked-hovered.png"), checked);
+    icon.addPixmap(checked, QIcon::Normal, QIcon::On);
+    icon.addPixmap(checkedHovered, QIcon::Active, QIcon::On);
+    icon.addPixmap(orElse(load("-checked-clicked.png"), checkedHovered), QIcon::Selected, QIcon::On);
+    const QPixmap checkedDisabled = load("-checked-disabled.png");
+    if (!checkedDisabled.isNull())
+        icon.addPixmap(checkedDisabled, QIcon::Disabled, QIcon::On);
+    return icon;
+}
+
 } // namespace
 
 QIcon themedIcon(const QString& name, const QSize& size)
 {
     if (name.isEmpty() || isAbsoluteIconName(name))
         return iconByPrefixAbs(name, size, true);
-    return loadIconForEngine(name, size);
+    const QString folder = iconFolder();
+    const double scale = currentScale();
+    const QIcon icon = loadIconForEngine(name, size);
+    if (icon.isNull())
+        return QIcon();
+    return QIcon(new StyleIconEngine(folder, name, icon, scale, size));
 }
 
 QIcon iconByPrefixAbs(const QString& prefix, const QSize& size, bool warn)
@@ -35,12 +95,8 @@ QIcon iconByPrefixAbs(const QString& prefix, const QSize& size, bool warn)
         return QIcon();
     if (QFile::exists(prefix + QStringLiteral("-normal.svg")))
         return iconByPrefixAbsSvg(prefix, size, warn);
-    if (warn)
-        qWarning("Style::iconByPrefixAbs('%s') is failed\n",
-                 (prefix + QStringLiteral("-normal.*")).toUtf8().constData());
-    return QIcon();
+    return iconByPrefixPng(prefix, size, warn);
 }
-
 QIcon iconByPrefixAbsSvg(const QString& prefix, const QSize& size, bool warn)
 {
     const double f = currentScale();
@@ -102,21 +158,24 @@ QIcon loadIconForEngine(const QString& name, const QSize& size)
 
 void setBramoIcon(QAbstractButton* button, const char* name)
 {
-    button->setProperty("bramoIcon", QString::fromUtf8(name));
+    button->setProperty(Property::bramoIcon, QString::fromUtf8(name));
     const QIcon icon = themedIcon(QString::fromUtf8(name), QSize());
     if (icon.isNull()) {
         qWarning("setBramoIcon(): not loaded '%s'\n", name);
         return;
     }
     button->setIcon(icon);
+    // A shaped button shows the icon at the file's own size times the scale.
+    if (!button->property(Property::bramoShape).toString().isEmpty())
+        button->setIconSize(icon.actualSize(QSize(512, 512), QIcon::Normal, QIcon::Off));
 }
 
 void setBramoIcon(QAbstractButton* button, const char* name, const char* shape, const QSize& size)
 {
-    button->setProperty("bramoShape", QString::fromUtf8(shape));
-    button->setProperty("bramoIcon", QString::fromUtf8(name));
+    button->setProperty(Property::bramoShape, QString::fromUtf8(shape));
+    button->setProperty(Property::bramoIcon, QString::fromUtf8(name));
     if (size.width() > 0 && size.height() > 0)
-        button->setProperty("bramoIconSize", size);
+        button->setProperty(Property::bramoIconSize, size);
     button->setIcon(themedIcon(QString::fromUtf8(name), size));
 }
 

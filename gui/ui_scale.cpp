@@ -1,44 +1,107 @@
 #include "gui/ui_scale.h"
 
 #include "gui/bramo_application.h"
+#include "gui/widget_scaling.h"
 #include "styles/modern_shadow.h"
+#include "styles/widget_properties.h"
 
-double currentScale()
+#include <QPixmapCache>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace Bramo::Style {
+
+namespace {
+
+// Negative until the first call of defaultScale.
+double defaultScaleCache = -1.0;
+
+QScreen* primaryScreen()
 {
-    const Bramo::Style::ModernShadow* style = Bramo::Style::currentModernStyle();
-    return style ? style->styleScale() : 1.0;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+               ? QGuiApplication::primaryScreen()
+               : nullptr;
+}
+
+} // namespace
+
+double roundScaleStep(double value)
+{
+    if (value > 2)
+        return qRound(value * 2) / 2.0;
+    return qRound(value * 4) / 4.0;
+}
+
+double maxScaleForScreen(const QSize& desktop)
+{
+    const double fit = std::min(desktop.height() / 500.0, desktop.width() / 900.0);
+    return roundScaleStep(std::clamp(fit, 1.0, 3.0));
+}
+
+double maxScaleForScreen()
+{
+    // Without a screen nothing bigger than the design is known to fit.
+    const QScreen* screen = primaryScreen();
+    return screen ? maxScaleForScreen(screen->virtualSize()) : 1.0;
+}
+
+double dpiScale(double logicalDpi)
+{
+    return int(logicalDpi) / 96.0;
+}
+
+double boundedDefaultScale(double start, double maxScale)
+{
+    return std::min(start < 1 ? 1.0 : start, maxScale);
 }
 
 double defaultScale()
 {
-    return 1.0;
+    if (defaultScaleCache < 0) {
+        const QScreen* screen = primaryScreen();
+        defaultScaleCache = screen ? dpiScale(screen->logicalDotsPerInch()) : 1.0;
+    }
+    defaultScaleCache = boundedDefaultScale(defaultScaleCache, maxScaleForScreen());
+    return roundScaleStep(defaultScaleCache);
+}
+
+double currentScale()
+{
+    const ModernShadow* style = currentModernStyle();
+    return style ? style->styleScale() : 1.0;
 }
 
 void applyStyle(QStyle* style, double scale)
 {
     if (scale == 0)
         scale = defaultScale();
+    const double maxScale = maxScaleForScreen();
+    if (scale > maxScale)
+        scale = maxScale;
+    if (auto* modern = qobject_cast<ModernShadow*>(style))
+        modern->setScale(scale);
+
+    const QVariant removed;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (!widget->property(Property::FakeDisabled).isValid())
+            continue;
+        widget->setProperty(Property::FakeDisabled, removed);
+        if (widget->property(Property::FakePalette).isValid()) {
+            widget->setPalette(QPalette());
+            widget->setProperty(Property::FakePalette, removed);
+        }
+    }
+    QApplication::setPalette(style->standardPalette());
+    QPixmapCache::clear();
     QApplication::setStyle(style);
+
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        scaleWidget(widget, scale, true);
     if (auto* app = BramoApplication::instance()) {
         app->setStyleScale(scale);
         emit app->styleChanged();
     }
 }
 
-void scaleWidget(QWidget* widget, double scale, bool recursive)
-{
-    Q_UNUSED(widget);
-    Q_UNUSED(scale);
-    Q_UNUSED(recursive);
-}
-
-void setIgnoreScale(QObject* object, bool ignore, bool recursive)
-{
-    if (!object)
-        return;
-    object->setProperty("IgnoreScale", ignore ? QVariant(true) : QVariant());
-    if (recursive) {
-        for (QObject* child : object->children())
-            setIgnoreScale(child, ignore, true);
-    }
-}
+} // namespace Bramo::Style

@@ -1,17 +1,32 @@
 // The UI scale: one number per process (1.0 at 96 dpi) by which every size of
-// the framework's widgets, layouts and drawing is multiplied.
+// the framework's widgets, layouts and drawing is multiplied; where it comes
+// from, its bounds, and how a style and a scale reach a running application.
 #pragma once
 
-class QObject;
-class QStyle;
-class QWidget;
+#include <QSize>
 
-double currentScale();
+class QStyle;
+
+namespace Bramo::Style {
+
+// Above 2 to the nearest half, else to the nearest quarter; halves round up.
+double roundScaleStep(double value);
+// The largest scale, 1 to 3 after rounding, at which 900 × 500 fits `desktop`.
+double maxScaleForScreen(const QSize& desktop);
+// The same for the primary screen's virtual desktop.
+double maxScaleForScreen();
+// A logical dpi, truncated, against 96.
+double dpiScale(double logicalDpi);
+// `start` (1 when below 1) bounded by `maxScale`, before rounding.
+double boundedDefaultScale(double start, double maxScale);
+// The screen's dpi scale within `maxScaleForScreen`, rounded. The dpi is read
+// once; later calls start from the last bounded value.
 double defaultScale();
-// Installs `style` (Qt's application object then owns it) at `scale`; 0 means the default.
+// The scale of the application style when it is a modern look, else 1.
+double currentScale();
+
+// Installs `style` (Qt's application object then owns it) at `scale`, 0 meaning
+// the default, bounded above by the screen; rescales every top-level widget.
 void applyStyle(QStyle* style, double scale);
 
-// Rescales a widget's sizes and layouts to `scale`, its children too when `recursive`.
-void scaleWidget(QWidget* widget, double scale, bool recursive);
-// Marks an object (and its descendants when `recursive`) to be left at its design size.
-void setIgnoreScale(QObject* object, bool ignore, bool recursive);
+} // namespace Bramo::Style

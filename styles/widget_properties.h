@@ -58,6 +58,16 @@ constexpr char After[] = "After";
 // Set on the style object by the looks.
 constexpr char ResourcePath[] = "ResourcePath";
 constexpr char IconPath[] = "IconPath";
+// Design values the scaler keeps on the objects it scaled.
+constexpr char MarginsScaled[] = "MarginsScaled";
+constexpr char VSpacingScaled[] = "VSpacingScaled";
+constexpr char HSpacingScaled[] = "HSpacingScaled";
+constexpr char MinRowScaled[] = "MinRowScaled";
+constexpr char MinColumnScaled[] = "MinColumnScaled";
+constexpr char SpacingScaled[] = "SpacingScaled";
+constexpr char MinSizeScaled[] = "MinSizeScaled";
+constexpr char MaxSizeScaled[] = "MaxSizeScaled";
+constexpr char FontSizeScaled[] = "FontSizeScaled";
 } // namespace Property
 
 // Values of "bramoShape".

@@ -23,6 +23,37 @@ QVariant userValue(const QString& key)
     return Platform::openSettings(Platform::Scope::User, "BRAMO", "Harbell")->value(key);
 }
 
+void removeUserValue(const QString& key)
+{
+    auto settings = Platform::openSettings(Platform::Scope::User, "BRAMO", "Harbell");
+    settings->remove(key);
+    settings->sync();
+}
+
+// A text of Qt's own layer, in whatever language that layer holds.
+QString qtCancel()
+{
+    return QCoreApplication::translate("QPlatformTheme", "Cancel");
+}
+
+// The messages of the process while it lives.
+class MessageLog
+{
+public:
+    MessageLog() { previous = qInstallMessageHandler(record); }
+    ~MessageLog() { qInstallMessageHandler(previous); }
+    QStringList warnings() const { return lines; }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            lines.append(text);
+    }
+    static inline QStringList lines;
+    QtMessageHandler previous;
+};
+
 } // namespace
 
 class BramoApplicationTest : public QObject
@@ -38,6 +69,110 @@ private slots:
         BramoApplication app(argc, arguments);
         QCOMPARE(app.currentLanguageCode(), QString("ru"));
         QCOMPARE(userValue("LangNo").toString(), QString("ru"));
+        QCOMPARE(qtCancel(), QString::fromUtf8("Отмена"));
+
+        QSignalSpy changed(&app, &BramoApplication::languageChanged);
+        app.switchLanguage("ru");
+        QCOMPARE(changed.count(), 0);
+        // The raw code differs from the loaded one, so Russian is loaded again.
+        app.switchLanguage("4");
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toString(), QString("ru"));
+    }
+
+    void languageCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("sp is Spanish") << "sp" << "es" << "Cancelar";
+        QTest::newRow("zh is not supported") << "zh" << "en" << "Cancel";
+        QTest::newRow("German") << "de" << "de" << "Abbrechen";
+        QTest::newRow("digit 1") << "1" << "de" << "Abbrechen";
+        QTest::newRow("digit 9") << "9" << "en" << "Cancel";
+        QTest::newRow("upper case is not in the list") << "DE" << "en" << "Cancel";
+    }
+    void languageCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, loaded);
+        QFETCH(QString, cancel);
+        storeUserValue("LangNo", "ru");
+        BramoApplication app(argc, arguments);
+        QSignalSpy changed(&app, &BramoApplication::languageChanged);
+        app.switchLanguage(code);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toString(), loaded);
+        QCOMPARE(app.currentLanguageCode(), loaded);
+        QCOMPARE(userValue("LangNo").toString(), loaded);
+        QCOMPARE(qtCancel(), cancel);
+    }
+
+    void codeInsideTheListWithoutFiles()
+    {
+        qputenv("BRAMO_LOG_RULES", "lib.kernel=warning");
+        storeUserValue("LangNo", "de");
+        BramoApplication app(argc, arguments);
+        const MessageLog log;
+        QSignalSpy changed(&app, &BramoApplication::languageChanged);
+        app.switchLanguage("e");
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toString(), QString("e"));
+        QCOMPARE(userValue("LangNo").toString(), QString("e"));
+        QCOMPARE(qtCancel(), QString("Cancel"));
+        QCOMPARE(log.warnings(),
+                 QStringList({"Error loading translation: qt_e.qm",
+                              "Error loading translation: :/translate/Translations/bramolib_e.qm",
+                              "Error loading translation: :/translate/Translations/harbell_e.qm"}));
+    }
+
+    void forcedLanguage()
+    {
+        auto machine = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Harbell");
+        machine->setValue("ForceLang", "DE");
+        machine->sync();
+        storeUserValue("LangNo", "ru");
+        BramoApplication app(argc, arguments);
+        QCOMPARE(app.currentLanguageCode(), QString("de"));
+        QSignalSpy changed(&app, &BramoApplication::languageChanged);
+        app.switchLanguage("ru");
+        app.switchLanguage("en");
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(1).at(0).toString(), QString("de"));
+        QCOMPARE(userValue("LangNo").toString(), QString("de"));
+        QCOMPARE(qtCancel(), QString("Abbrechen"));
+    }
+
+    void languageFromTheEnvironment_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("nothing set") << QStringList({"", "", "", ""}) << "en" << "en";
+        QTest::newRow("LANG") << QStringList({"", "", "", "ru_RU.UTF-8"}) << "ru" << "ru";
+        QTest::newRow("LANGUAGE first") << QStringList({"de_DE:en", "", "", "ru_RU.UTF-8"}) << "de" << "de";
+        QTest::newRow("C skipped") << QStringList({"", "C", "fr_FR", "ru_RU"}) << "fr" << "fr";
+        QTest::newRow("too short skipped") << QStringList({"ru", "", "", "es_ES"}) << "es" << "es";
+        QTest::newRow("wrong case") << QStringList({"", "", "", "RU_ru"}) << "en" << "en";
+        QTest::newRow("dash") << QStringList({"", "", "", "ru-RU"}) << "en" << "en";
+        QTest::newRow("unsupported") << QStringList({"", "", "", "ja_JP.UTF-8"}) << "ja" << "en";
+    }
+    void languageFromTheEnvironment()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QString, system);
+        QFETCH(QString, loaded);
+        const char* const names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+        for (int i = 0; i < 4; ++i) {
+            if (environment.at(i).isEmpty())
+                qunsetenv(names[i]);
+            else
+                qputenv(names[i], environment.at(i).toUtf8());
+        }
+        removeUserValue("LangNo");
+        QCOMPARE(systemLanguage(), system);
+        BramoApplication app(argc, arguments);
+        QCOMPARE(app.currentLanguageCode(), loaded);
     }
 
     void networkReadyOnce()
@@ -99,7 +234,8 @@ private slots:
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<bool>("isDefault");
-        QTest::newRow("valid") << QVariant("1.75") << false;
+        // The offscreen screen bounds the scale at 1 from above only.
+        QTest::newRow("valid") << QVariant("0.75") << false;
         QTest::newRow("not a number") << QVariant("nan") << true;
         QTest::newRow("infinite") << QVariant("inf") << true;
         QTest::newRow("negative") << QVariant("-2") << true;
@@ -114,7 +250,7 @@ private slots:
         BramoApplication app(argc, arguments);
         const double scale = app.currentStyleScale();
         QVERIFY(std::isfinite(scale));
-        QCOMPARE(scale, isDefault ? defaultScale() : stored.toDouble());
+        QCOMPARE(scale, isDefault ? Bramo::Style::defaultScale() : stored.toDouble());
     }
 
     void commandLineCopied()

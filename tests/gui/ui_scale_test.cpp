@@ -1,0 +1,367 @@
+// The scale's bounds and defaults as pure functions, and the scaler on real
+// widgets and layouts. The offscreen screen is 800 × 600, so the screen-bound
+// paths run in ui_scale_screen_test under Xvfb.
+#include "gui/ui_scale.h"
+#include "gui/widget_scaling.h"
+#include "styles/modern_shadow.h"
+#include "styles/widget_properties.h"
+#include "tests/support/test_main.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace Bramo::Style;
+
+namespace {
+
+// Every object of the tree that carries a dynamic property, with its names.
+QStringList storedProperties(QObject* root)
+{
+    QStringList found;
+    const auto visit = [&](QObject* object) {
+        for (const QByteArray& name : object->dynamicPropertyNames())
+            found.append(object->objectName() + QLatin1Char('.') + QString::fromLatin1(name));
+    };
+    visit(root);
+    for (QObject* object : root->findChildren<QObject*>())
+        visit(object);
+    return found;
+}
+
+ModernShadow* installLook(double scale)
+{
+    auto* style = new ModernShadow;
+    style->setScale(scale);
+    QApplication::setStyle(style);
+    return style;
+}
+
+} // namespace
+
+class UiScaleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void maxScaleOfDesktop_data()
+    {
+        QTest::addColumn<QSize>("desktop");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("1920x1080, 2.133 rounds down") << QSize(1920, 1080) << 2.0;
+        QTest::newRow("1366x768") << QSize(1366, 768) << 1.5;
+        QTest::newRow("1600x900") << QSize(1600, 900) << 1.75;
+        QTest::newRow("2560x1440, 2.844 rounds up") << QSize(2560, 1440) << 3.0;
+        QTest::newRow("3840x2160, capped") << QSize(3840, 2160) << 3.0;
+        QTest::newRow("800x600, at least 1") << QSize(800, 600) << 1.0;
+        QTest::newRow("tall and narrow") << QSize(1000, 4000) << 1.0;
+    }
+    void maxScaleOfDesktop()
+    {
+        QFETCH(QSize, desktop);
+        QFETCH(double, expected);
+        QCOMPARE(maxScaleForScreen(desktop), expected);
+    }
+
+    void defaultScaleOfDpi_data()
+    {
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<QSize>("desktop");
+        QTest::addColumn<double>("bounded");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("144 dpi") << 144.0 << QSize(1920, 1080) << 1.5 << 1.5;
+        QTest::newRow("110 dpi, 1.146 rounds up") << 110.0 << QSize(1920, 1080) << 110 / 96.0 << 1.25;
+        QTest::newRow("192 dpi bounded by 1366x768") << 192.0 << QSize(1366, 768) << 1.5 << 1.5;
+        QTest::newRow("72 dpi is 1") << 72.0 << QSize(1920, 1080) << 1.0 << 1.0;
+        QTest::newRow("dpi truncated") << 119.9 << QSize(1920, 1080) << 119 / 96.0 << 1.25;
+    }
+    void defaultScaleOfDpi()
+    {
+        QFETCH(double, dpi);
+        QFETCH(QSize, desktop);
+        QFETCH(double, bounded);
+        QFETCH(double, expected);
+        const double value = boundedDefaultScale(dpiScale(dpi), maxScaleForScreen(desktop));
+        QCOMPARE(value, bounded);
+        QCOMPARE(roundScaleStep(value), expected);
+    }
+
+    void roundingSteps_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("quarter half rounds up") << 1.125 << 1.25;
+        QTest::newRow("quarter below half") << 1.12 << 1.0;
+        QTest::newRow("2 keeps quarters") << 2.0 << 2.0;
+        QTest::newRow("above 2 in halves") << 2.2 << 2.0;
+        QTest::newRow("half of a half rounds up") << 2.25 << 2.5;
+    }
+    void roundingSteps()
+    {
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        QCOMPARE(roundScaleStep(value), expected);
+    }
+
+    void offscreenScreenIsScaleOne()
+    {
+        QCOMPARE(maxScaleForScreen(), 1.0);
+        QCOMPARE(defaultScale(), 1.0);
+    }
+
+    void sizesFromTheDesignEveryTime()
+    {
+        QWidget widget;
+        widget.setMinimumSize(100, 20);
+        widget.setMaximumSize(100, QWIDGETSIZE_MAX);
+        QWidget unbounded;
+        for (double scale : {1.5, 2.0}) {
+            scaleWidget(&widget, scale, false);
+            scaleWidget(&unbounded, scale, false);
+        }
+        QCOMPARE(widget.minimumSize(), QSize(200, 40));
+        QCOMPARE(widget.maximumSize(), QSize(200, QWIDGETSIZE_MAX));
+        QCOMPARE(widget.property(Property::MinSizeScaled).toSize(), QSize(100, 20));
+        QVERIFY(storedProperties(&unbounded).isEmpty());
+        QCOMPARE(unbounded.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+        scaleWidget(&widget, 1.5, false);
+        QCOMPARE(widget.minimumSize(), QSize(150, 30));
+        scaleWidget(&widget, 1.0, false);
+        QCOMPARE(widget.minimumSize(), QSize(100, 20));
+        QCOMPARE(widget.maximumSize(), QSize(100, QWIDGETSIZE_MAX));
+    }
+
+    void layoutConstraintOwnsTheSize_data()
+    {
+        QTest::addColumn<int>("constraint");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QSize>("maximum");
+        QTest::newRow("default") << int(QLayout::SetDefaultConstraint) << QSize(20, 20) << QSize(40, 40);
+        QTest::newRow("fixed scales both") << int(QLayout::SetFixedSize) << QSize(20, 20) << QSize(40, 40);
+        QTest::newRow("minimum") << int(QLayout::SetMinimumSize) << QSize(10, 10) << QSize(40, 40);
+        QTest::newRow("maximum") << int(QLayout::SetMaximumSize) << QSize(20, 20) << QSize(20, 20);
+        QTest::newRow("min and max") << int(QLayout::SetMinAndMaxSize) << QSize(10, 10) << QSize(20, 20);
+    }
+    void layoutConstraintOwnsTheSize()
+    {
+        QFETCH(int, constraint);
+        QFETCH(QSize, minimum);
+        QFETCH(QSize, maximum);
+        QWidget widget;
+        auto* layout = new QVBoxLayout(&widget);
+        layout->setSizeConstraint(QLayout::SizeConstraint(constraint));
+        widget.setMinimumSize(10, 10);
+        widget.setMaximumSize(20, 20);
+        scaleWidget(&widget, 2.0, false);
+        QCOMPARE(widget.minimumSize(), minimum);
+        QCOMPARE(widget.maximumSize(), maximum);
+    }
+
+    void layoutMarginsAndSpacings()
+    {
+        QWidget widget;
+        auto* box = new QVBoxLayout(&widget);
+        box->setContentsMargins(9, 9, 9, 9);
+        box->setSpacing(6);
+        auto* tight = new QHBoxLayout;
+        tight->setContentsMargins(0, 0, 0, 0);
+        tight->setSpacing(0);
+        box->addLayout(tight);
+        auto* grid = new QGridLayout;
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setVerticalSpacing(0);
+        grid->setHorizontalSpacing(4);
+        for (int row = 0; row < 3; ++row)
+            grid->setRowMinimumHeight(row, 10 * (row + 1));
+        grid->setColumnMinimumWidth(1, 7);
+        tight->addLayout(grid);
+        auto* form = new QFormLayout;
+        form->setContentsMargins(0, 0, 0, 0);
+        form->setVerticalSpacing(5);
+        form->setHorizontalSpacing(3);
+        box->addLayout(form);
+
+        scaleWidget(&widget, 2.0, false);
+        scaleWidget(&widget, 1.5, false);
+        QCOMPARE(box->contentsMargins(), QMargins(13, 13, 13, 13));
+        QCOMPARE(box->spacing(), 9);
+        QCOMPARE(box->property(Property::MarginsScaled).toRect(), QRect(9, 9, 9, 9));
+        QCOMPARE(tight->spacing(), 0);
+        QVERIFY(tight->dynamicPropertyNames().isEmpty());
+        QCOMPARE(grid->verticalSpacing(), 0);
+        QCOMPARE(grid->property(Property::VSpacingScaled).toInt(), 0);
+        QCOMPARE(grid->horizontalSpacing(), 6);
+        QCOMPARE(grid->rowMinimumHeight(2), 45);
+        QCOMPARE(grid->property(Property::MinRowScaled).toString(), QString("10,20,30"));
+        QCOMPARE(grid->property(Property::MinColumnScaled).toString(), QString("0,7"));
+        QCOMPARE(grid->columnMinimumWidth(1), 10);
+        QCOMPARE(form->verticalSpacing(), 7);
+        QCOMPARE(form->horizontalSpacing(), 4);
+
+        scaleWidget(&widget, 1.0, false);
+        QCOMPARE(box->contentsMargins(), QMargins(9, 9, 9, 9));
+        QCOMPARE(box->spacing(), 6);
+        QCOMPARE(grid->rowMinimumHeight(2), 30);
+        QCOMPARE(form->verticalSpacing(), 5);
+    }
+
+    void gridRowsThatNoLongerMatch()
+    {
+        QGridLayout grid;
+        for (int row = 0; row < 3; ++row)
+            grid.setRowMinimumHeight(row, 10);
+        grid.setProperty(Property::MinRowScaled, QString("4,5"));
+        scaleLayout(&grid, 2.0);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(grid.rowMinimumHeight(row), 10);
+        scaleLayout(nullptr, 2.0);
+    }
+
+    void scaleOneOnAFreshTreeStoresNothing()
+    {
+        QWidget top;
+        top.setMinimumSize(100, 20);
+        auto* layout = new QGridLayout(&top);
+        layout->setContentsMargins(9, 9, 9, 9);
+        layout->setRowMinimumHeight(0, 10);
+        auto* child = new QWidget;
+        child->setMaximumSize(50, 50);
+        layout->addWidget(child, 0, 0);
+        scaleWidget(&top, 1.0, true);
+        QCOMPARE(storedProperties(&top), QStringList());
+        QCOMPARE(top.minimumSize(), QSize(100, 20));
+        QCOMPARE(layout->contentsMargins(), QMargins(9, 9, 9, 9));
+        QCOMPARE(child->maximumSize(), QSize(50, 50));
+    }
+
+    void ignoreScaleKeepsOnlyTheOwnSizes()
+    {
+        QWidget top;
+        top.setMinimumSize(100, 20);
+        top.setProperty(Property::IgnoreScale, true);
+        auto* layout = new QVBoxLayout(&top);
+        layout->setContentsMargins(10, 10, 10, 10);
+        auto* child = new QWidget;
+        child->setMinimumSize(10, 10);
+        auto* ignored = new QWidget;
+        ignored->setMinimumSize(10, 10);
+        auto* grandChild = new QWidget(ignored);
+        grandChild->setMinimumSize(10, 10);
+        setIgnoreScale(ignored, true, false);
+        layout->addWidget(child);
+        layout->addWidget(ignored);
+
+        scaleWidget(&top, 2.0, false);
+        QCOMPARE(top.minimumSize(), QSize(100, 20));
+        QCOMPARE(layout->contentsMargins(), QMargins(20, 20, 20, 20));
+        QCOMPARE(child->minimumSize(), QSize(10, 10));
+
+        scaleWidget(&top, 2.0, true);
+        QCOMPARE(child->minimumSize(), QSize(20, 20));
+        QCOMPARE(ignored->minimumSize(), QSize(10, 10));
+        QCOMPARE(grandChild->minimumSize(), QSize(20, 20));
+
+        // A false value is no mark.
+        top.setProperty(Property::IgnoreScale, false);
+        scaleWidget(&top, 2.0, false);
+        QCOMPARE(top.minimumSize(), QSize(200, 40));
+    }
+
+    void ignoreScaleOverATree()
+    {
+        QWidget top;
+        auto* layout = new QVBoxLayout(&top);
+        auto* nested = new QHBoxLayout;
+        layout->addLayout(nested);
+        auto* child = new QWidget;
+        nested->addWidget(child);
+        auto* plain = new QObject(&top);
+
+        setIgnoreScale(&top, true, true);
+        for (QObject* object : {static_cast<QObject*>(&top), static_cast<QObject*>(layout),
+                                static_cast<QObject*>(nested), static_cast<QObject*>(child)})
+            QCOMPARE(object->property(Property::IgnoreScale), QVariant(true));
+        QVERIFY(!plain->property(Property::IgnoreScale).isValid());
+
+        setIgnoreScale(&top, false, true);
+        QVERIFY(storedProperties(&top).isEmpty());
+        setIgnoreScale(nullptr, true, true);
+    }
+
+    void applicationFontFollowsTheScale_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("1.25") << 1.25 << 15;
+        QTest::newRow("1.75") << 1.75 << 21;
+        QTest::newRow("1") << 1.0 << 12;
+    }
+    void applicationFontFollowsTheScale()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, pixelSize);
+        installLook(scale);
+        scaleApplicationFont(qApp);
+        QCOMPARE(QApplication::font().pixelSize(), pixelSize);
+        QCOMPARE(qApp->property(Property::FontSizeScaled), QVariant(12));
+    }
+
+    void widgetToStyleScaleOnlyUnderTheModernLook()
+    {
+        QWidget widget;
+        widget.setMinimumSize(10, 10);
+        QApplication::setStyle("Fusion");
+        scaleWidgetToStyle(&widget, false);
+        QCOMPARE(widget.minimumSize(), QSize(10, 10));
+        QCOMPARE(currentScale(), 1.0);
+        installLook(2.0);
+        scaleWidgetToStyle(&widget, false);
+        QCOMPARE(widget.minimumSize(), QSize(20, 20));
+    }
+
+    void applyStyleResetsFakeStatesAndRescales()
+    {
+        QWidget top;
+        top.setMinimumSize(100, 20);
+        auto* child = new QWidget(&top);
+        child->setMinimumSize(10, 10);
+        auto* fake = new QWidget(&top);
+        fake->setProperty(Property::FakeDisabled, true);
+        fake->setProperty(Property::FakePalette, true);
+        QPalette red;
+        red.setColor(QPalette::Window, Qt::red);
+        fake->setPalette(red);
+        auto* paletteOnly = new QWidget(&top);
+        paletteOnly->setProperty(Property::FakePalette, true);
+        paletteOnly->setPalette(red);
+
+        auto* style = new ModernShadow;
+        // No lower bound, and the offscreen screen caps it at 1.
+        applyStyle(style, 0.8);
+        QCOMPARE(QApplication::style(), style);
+        QCOMPARE(currentScale(), 0.8);
+        QCOMPARE(top.minimumSize(), QSize(80, 16));
+        QCOMPARE(child->minimumSize(), QSize(8, 8));
+        QVERIFY(!fake->property(Property::FakeDisabled).isValid());
+        QVERIFY(!fake->property(Property::FakePalette).isValid());
+        QVERIFY(!fake->testAttribute(Qt::WA_SetPalette));
+        QVERIFY(paletteOnly->property(Property::FakePalette).isValid());
+        QCOMPARE(paletteOnly->palette().color(QPalette::Window), QColor(Qt::red));
+        QCOMPARE(QApplication::palette().color(QPalette::Window),
+                 style->standardPalette().color(QPalette::Window));
+
+        applyStyle(new ModernShadow, 0.8);
+        QCOMPARE(top.minimumSize(), QSize(80, 16));
+        applyStyle(new ModernShadow, 5.0);
+        QCOMPARE(currentScale(), 1.0);
+        QCOMPARE(top.minimumSize(), QSize(100, 20));
+        applyStyle(new ModernShadow, 0);
+        QCOMPARE(currentScale(), defaultScale());
+    }
+};
+
+HARBELL_TEST_MAIN(UiScaleTest)
+#include "ui_scale_test.moc"
