@@ -1,9 +1,13 @@
 // The main window over a temporary models folder, machine settings and config.json.
 #include "app/format_size.h"
 #include "app/program_resources.h"
+#include "app/row_height_delegate.h"
 #include "app/ui_workload.h"
 #include "app/ui_workload_form.h"
 #include "gui/bramo_application.h"
+#include "gui/ui_scale.h"
+#include "styles/modern_shadow.h"
+#include "styles/style_factory.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/support/sandbox.h"
@@ -278,6 +282,67 @@ private slots:
         QCoreApplication::sendEvent(&window, &activate);
         QCOMPARE(ipAdapterRow(model, 1).data().toString(), QString("Not Loaded"));
         QVERIFY(child<QLabel>(window, "labSpace")->text() != before);
+    }
+
+    void themeButton_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("mid to dark") << "ModernMidShadow" << "ModernDarkShadow" << "harbell-theme-sun";
+        QTest::newRow("dark to light") << "ModernDarkShadow" << "ModernLightShadow" << "harbell-theme-moon";
+        QTest::newRow("light to dark") << "ModernLightShadow" << "ModernDarkShadow" << "harbell-theme-sun";
+    }
+    void themeButton()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, icon);
+        Bramo::Style::applyStyle(Bramo::Style::createStyle(from), 1.0);
+        UIWorkload window;
+        QTest::mouseClick(child<QToolButton>(window, "btnTheme"), Qt::LeftButton);
+        QCOMPARE(QApplication::style()->objectName(), to);
+        QCOMPARE(BramoApplication::instance()->settingsGroup("").value("Style").toString(), to);
+        QCOMPARE(child<QToolButton>(window, "btnTheme")->property("bramoIcon").toString(), icon);
+        QVERIFY(!child<QToolButton>(window, "btnTheme")->icon().isNull());
+    }
+
+    void languageSwitch()
+    {
+        UIWorkload window;
+        auto* mode = child<QComboBox>(window, "cbMode");
+        mode->setCurrentIndex(1);
+        auto* languages = child<QComboBox>(window, "cbLang");
+        languages->setCurrentIndex(1);
+        QCOMPARE(BramoApplication::instance()->currentLanguageCode(), QString("ru"));
+        QCOMPARE(child<QPushButton>(window, "btnModels")->text(), QString("Модели"));
+        QCOMPARE(child<QComboBox>(window, "cbCloud")->currentText(), QString("Облако 1"));
+        QCOMPARE(mode->currentIndex(), 0);
+        QCOMPARE(window.serverSettings().listen_ip, std::string("127.0.0.1"));
+        QVERIFY(child<QPushButton>(window, "btnLoad")->text().startsWith("Загрузить"));
+        languages->setCurrentIndex(0);
+        QCOMPARE(child<QPushButton>(window, "btnModels")->text(), QString("Models"));
+    }
+
+    void rowHeightFollowsTheScale()
+    {
+        Bramo::Style::applyStyle(Bramo::Style::createStyle("ModernDarkShadow"), 1.0);
+        UIWorkload window;
+        auto* style = qobject_cast<Bramo::Style::ModernShadow*>(QApplication::style());
+        QVERIFY(style);
+        style->setScale(1.5);
+        window.update_view_style();
+        style->setScale(1.0);
+        auto* view = child<QTreeView>(window, "tvWorkloads");
+        auto* delegate = qobject_cast<RowHeightDelegate*>(view->itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(delegate->rowHeight(), 45);
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        const QModelIndex first = view->model()->index(0, 0);
+        const QSize plain = QStyledItemDelegate().sizeHint(option, first);
+        QCOMPARE(delegate->sizeHint(option, first), QSize(plain.width() + 3, 45));
+        QCOMPARE(delegate->sizeHint(option, first.siblingAtColumn(1)).height(), 45);
     }
 
     void escapeKeepsTheWindow()
