@@ -1,0 +1,239 @@
+// Delete Checked and Move Models Folder on real folders.
+#include "app/program_data.h"
+#include "app/program_resources.h"
+#include "app/ui_workload.h"
+#include "app/ui_workload_form.h"
+#include "gui/bramo_application.h"
+#include "platform/registry.h"
+#include "tests/app/message_box_catcher.h"
+#include "tests/support/sandbox.h"
+
+#include <QFileDialog>
+#include <QProcess>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+QString sandboxPath(const QString& name)
+{
+    return TestSupport::Sandbox::current().root() + "/" + name;
+}
+
+std::unique_ptr<QSettings> serviceSettings()
+{
+    return Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+}
+
+QString modelsRoot()
+{
+    return serviceSettings()->value("models-root-path").toString();
+}
+
+void placeFile(const QString& root, const QString& kind, const QString& name, qint64 size)
+{
+    QDir().mkpath(root + "/" + kind);
+    QFile file(root + "/" + kind + "/" + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));
+}
+
+QModelIndex workloadRow(QAbstractItemModel* model, const QString& name)
+{
+    const QModelIndex group = model->index(0, 0);
+    for (int row = 0; row < model->rowCount(group); ++row) {
+        if (model->index(row, 0, group).data().toString() == name)
+            return model->index(row, 0, group);
+    }
+    return {};
+}
+
+// Answers the next folder picker with `folder` (or cancels it when empty).
+void answerFolderPicker(const QString& folder)
+{
+    QTimer::singleShot(50, [folder] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return answerFolderPicker(folder);
+        if (folder.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(folder);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+QString trashFile(const QString& name)
+{
+    return TestSupport::Sandbox::current().dataHome() + "/Trash/files/" + name;
+}
+
+} // namespace
+
+class UIWorkloadFilesTest : public QObject
+{
+    Q_OBJECT
+
+    MessageBoxCatcher* boxes = nullptr;
+
+private slots:
+    void initTestCase() { boxes = new MessageBoxCatcher; }
+    void cleanupTestCase() { delete boxes; }
+
+    void init()
+    {
+        boxes->boxes.clear();
+        const QString root = sandboxPath("models");
+        QDir(root).removeRecursively();
+        auto settings = serviceSettings();
+        settings->setValue("models-root-path", root);
+        settings->remove("config");
+        settings->sync();
+        program_store().root = root.toStdString();
+        TestSupport::writeFile(root + "/config.json", R"({"server": {"listen-port": 1}})");
+    }
+
+    void deletionKeepsSharedFiles()
+    {
+        const QString root = modelsRoot();
+        placeFile(root, "diff", "z_image_turbo-Q4_K.gguf", 3864250304);
+        placeFile(root, "diff", "z_image_turbo-Q2_K.gguf", 2592442304);
+        placeFile(root, "llm", "Qwen3-4B-Instruct-2507-Q4_K_M.gguf", 2497281120);
+        placeFile(root, "vae", "ae.safetensors", 335304388);
+        UIWorkload window;
+        auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
+        model->setData(workloadRow(model, "Z-Image-Turbo Q4_K"), Qt::Checked, Qt::CheckStateRole);
+        QVERIFY(window.findChild<QPushButton*>("btnDelete")->isEnabled());
+        QTest::mouseClick(window.findChild<QPushButton*>("btnDelete"), Qt::LeftButton);
+
+        QVERIFY(!QFile::exists(root + "/diff/z_image_turbo-Q4_K.gguf"));
+        QVERIFY(QFile::exists(trashFile("z_image_turbo-Q4_K.gguf")));
+        QVERIFY(QFile::exists(root + "/llm/Qwen3-4B-Instruct-2507-Q4_K_M.gguf"));
+        QVERIFY(QFile::exists(root + "/vae/ae.safetensors"));
+        QCOMPARE(window.findChild<QLabel*>("labProgress")->text(), QString("Deleted files: 1 (3.60 GB)"));
+        QCOMPARE(workloadRow(model, "Z-Image-Turbo Q4_K").data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(!window.findChild<QPushButton*>("btnDelete")->isEnabled());
+    }
+
+    void deletionOfAPartlyPresentWorkload()
+    {
+        const QString root = modelsRoot();
+        placeFile(root, "ipa", "ip-adapter_sd15.safetensors", 44642768);
+        UIWorkload window;
+        auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
+        model->setData(workloadRow(model, "SD 1.5 IP-Adapter"), Qt::Checked, Qt::CheckStateRole);
+        window.on_delete_checked();
+        QCOMPARE(window.findChild<QLabel*>("labProgress")->text(), QString("Deleted files: 1 (42.6 MB)"));
+        QVERIFY(!QFile::exists(root + "/ipa/ip-adapter_sd15.safetensors"));
+    }
+
+    void moveWithinOneFileSystem()
+    {
+        const QString oldRoot = modelsRoot();
+        placeFile(oldRoot, "vae", "ae.safetensors", 1000);
+        placeFile(oldRoot, "lora", "style.safetensors", 10);
+        TestSupport::writeFile(oldRoot + "/.hidden", "stays");
+        const QString newRoot = sandboxPath("moved");
+        QDir().mkpath(newRoot);
+        TestSupport::writeFile(newRoot + "/.only-hidden", "");
+        auto settings = serviceSettings();
+        settings->setValue("config", oldRoot + "/config.json");
+        settings->sync();
+        TestSupport::writeFile(oldRoot + "/config.json",
+                               ("{\"server\": {\"listen-port\": 1}, \"models-root-path\": \"" + oldRoot
+                                + "\", \"lora\": \"" + oldRoot + "/lora/style.safetensors\"}")
+                                   .toUtf8());
+
+        UIWorkload window;
+        answerFolderPicker(newRoot);
+        window.on_move_models_folder();
+
+        QVERIFY2(boxes->boxes.isEmpty(), qPrintable(boxes->boxes.value(0).text));
+        QVERIFY(QFile::exists(newRoot + "/vae/ae.safetensors"));
+        QVERIFY(QFile::exists(newRoot + "/lora/style.safetensors"));
+        QVERIFY(!QFile::exists(oldRoot + "/vae"));
+        QVERIFY(QFile::exists(oldRoot + "/.hidden"));
+        QCOMPARE(modelsRoot(), newRoot + "/");
+        QCOMPARE(serviceSettings()->value("config").toString(), newRoot + "/config.json");
+        const auto document = nlohmann::json::parse(TestSupport::readFile(newRoot + "/config.json").toStdString());
+        QCOMPARE(QString::fromStdString(document.at("models-root-path").get<std::string>()), newRoot + "/");
+        QCOMPARE(document.at("lora").get<std::string>(), std::string("lora/style.safetensors"));
+        QCOMPARE(QString::fromStdString(program_store().root), newRoot + "/");
+    }
+
+    void moveRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not empty") << "full" << "is not empty";
+        QTest::newRow("inside the models folder") << "models/sub" << "inside the current one";
+    }
+    void moveRefused()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, text);
+        const QString oldRoot = modelsRoot();
+        placeFile(oldRoot, "vae", "ae.safetensors", 10);
+        QDir().mkpath(sandboxPath(target));
+        if (target == "full")
+            TestSupport::writeFile(sandboxPath("full/file"), "x");
+        UIWorkload window;
+        answerFolderPicker(sandboxPath(target));
+        window.on_move_models_folder();
+        QCOMPARE(boxes->boxes.size(), 1);
+        QCOMPARE(boxes->boxes.at(0).title, QString("Error"));
+        QVERIFY2(boxes->boxes.at(0).text.contains(text), qPrintable(boxes->boxes.at(0).text));
+        QVERIFY(QFile::exists(oldRoot + "/vae/ae.safetensors"));
+        QCOMPARE(modelsRoot(), oldRoot);
+    }
+
+    void pickerCancelled()
+    {
+        UIWorkload window;
+        answerFolderPicker(QString());
+        window.on_move_models_folder();
+        QVERIFY(boxes->boxes.isEmpty());
+        QCOMPARE(modelsRoot(), sandboxPath("models"));
+    }
+
+    void moveThatFailsHalfWay()
+    {
+        // A small file system whose free space passes the check, while the files'
+        // blocks do not fit: the move stops on a full disk.
+        const QString small = sandboxPath("small");
+        QDir().mkpath(small);
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", small}) != 0)
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const QString oldRoot = modelsRoot();
+        for (int i = 0; i < 40; ++i)
+            TestSupport::writeFile(oldRoot + QString("/lora/part%1.bin").arg(i), QByteArray(4097, 'x'));
+        {
+            UIWorkload window;
+            answerFolderPicker(small);
+            window.on_move_models_folder();
+        }
+        int inOld = QDir(oldRoot + "/lora").entryList(QDir::Files).size();
+        int inNew = QDir(small + "/lora").entryList(QDir::Files).size();
+        QProcess::execute("umount", {"-l", small});
+        QCOMPARE(boxes->boxes.size(), 1);
+        QVERIFY2(boxes->boxes.at(0).text.startsWith("Error Moving Folder: There is not enough space"),
+                 qPrintable(boxes->boxes.at(0).text));
+        QVERIFY(inNew > 0);
+        QCOMPARE(inOld + inNew, 40);
+        QCOMPARE(modelsRoot(), oldRoot);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TestSupport::Sandbox sandbox;
+    qputenv("BRAMO_LOG_RULES", "qt*=warning");
+    registerProgramResources();
+    BramoApplication app(argc, argv);
+    UIWorkloadFilesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_workload_files_test.moc"
