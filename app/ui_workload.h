@@ -83,6 +83,8 @@ protected:
 
 private:
     void show_message(const QString& text);
+    // Back to idle after the last transfer of a run, and config.json rewritten.
+    void end_loading();
     // GET http://127.0.0.1:<port>/<path>: `on_reply` gets the body, `on_error` a
     // text that begins with the URL (possibly twice for one failure).
     void server_request(const QString& path, std::function<void(const QByteArray&)> on_reply,

@@ -1,14 +1,146 @@
 // Download Checked, Cancel loading and the progress line.
+#include "app/fmodel.h"
+#include "app/format_size.h"
+#include "app/program_data.h"
+#include "app/transfer.h"
 #include "app/ui_workload.h"
+#include "app/ui_workload_form.h"
+
+#include <QMessageBox>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Progress ticks since the program started; every 30th writes a snapshot.
+int progress_ticks = 0;
+
+qint64 roundedMegabytes(qint64 bytes)
+{
+    return (bytes + (1 << 19)) / (1 << 20);
+}
+
+} // namespace
+
+std::unique_ptr<Transfer> UIWorkload::init_transfer(const GNN::ModelFile& file, bool second_cloud)
+{
+    return ::init_transfer(
+        network, program_store(), file, second_cloud, this,
+        [this](Transfer* transfer) { on_transfer_done(transfer); },
+        [this](const QString& text) { show_error(text); });
+}
 
 void UIWorkload::on_download_checked()
 {
+    if (busy) {
+        show_error(QStringLiteral("Already loading!"));
+        return;
+    }
+    const QString root = model->root_path();
+    const qint64 to_download = model->totals().first;
+    const qint64 free = QStorageInfo(root).bytesAvailable();
+    if (quint64(to_download) >= quint64(free)) {
+        QMessageBox::critical(this, tr("Error"), tr("Not enough available space at %1").arg(root),
+                              QMessageBox::Ok);
+        return;
+    }
+    if (!transfers.empty()) {
+        show_error(QStringLiteral("Active list is not empty!"));
+        return;
+    }
+    const bool second_cloud = ui->cbCloud->currentIndex() == 1;
+    busy = true;
+    ui->btnLoad->setEnabled(false);
+    ui->btnCancelLoad->show();
+    ui->progress->setRange(0, 0);
+    ui->progress->show();
+    ui->tvWorkloads->setEnabled(false);
+    ui->btnDelete->setEnabled(false);
+    ui->cbCloud->setEnabled(false);
+    show_info(tr("Loading started..."));
+
+    finished_bytes = 0;
+    last_tick_bytes = 0;
+    for (const GNN::ModelFile* file : model->download_list()) {
+        if (std::unique_ptr<Transfer> transfer = init_transfer(*file, second_cloud))
+            transfers.push_back(transfer.release());
+    }
+    progress_timer.start();
+    qDebug() << "Start loading, active list size = " << transfers.size();
+    if (transfers.empty())
+        end_loading();
 }
 
 void UIWorkload::on_cancel_loading()
 {
+    if (!busy)
+        return;
+    // Aborting posts each end notification; the list changes only when they arrive.
+    const std::vector<Transfer*> running = transfers;
+    for (Transfer* transfer : running) {
+        transfer->abort();
+        qDebug() << "Cancel transfer for " << transfer->file.fileName();
+    }
+}
+
+void UIWorkload::on_transfer_done(Transfer* transfer)
+{
+    const auto found = std::find(transfers.begin(), transfers.end(), transfer);
+    if (found != transfers.end()) {
+        if (transfer->state == Transfer::Done)
+            finished_bytes += transfer->expected;
+        transfers.erase(found);
+        delete transfer;
+    }
+    if (transfers.empty())
+        end_loading();
+}
+
+void UIWorkload::end_loading()
+{
+    progress_timer.stop();
+    ui->btnCancelLoad->hide();
+    ui->progress->hide();
+    ui->tvWorkloads->setEnabled(true);
+    ui->btnLoad->setEnabled(true);
+    ui->btnDelete->setEnabled(true);
+    ui->cbCloud->setEnabled(true);
+    ui->labProgress->clear();
+    ui->labProgress->setPalette(palette());
+    ui->labProgress->hide();
+    busy = false;
+    model->clear_checks();
+    model->refresh();
+    update_storage_info();
+    update_buttons();
+    apply_settings();
 }
 
 void UIWorkload::on_progress_timer()
 {
+    qint64 done = finished_bytes;
+    qint64 total = finished_bytes;
+    for (const Transfer* transfer : transfers) {
+        done += transfer->received;
+        total += transfer->expected;
+    }
+    ui->progress->setRange(0, int(roundedMegabytes(total)));
+    ui->progress->setValue(int(roundedMegabytes(done)));
+    ui->labProgress->setText(tr("%1 of %2 (%3/sec)")
+                                 .arg(format_size(quint64(done)), format_size(quint64(total)),
+                                      format_size(quint64(std::max<qint64>(done - last_tick_bytes, 0)))));
+    last_tick_bytes = done;
+
+    if (++progress_ticks % 30 != 0)
+        return;
+    QString snapshot = QStringLiteral("*** Progress shapshot ***\n");
+    for (const Transfer* transfer : transfers) {
+        const qint64 percent = transfer->expected ? transfer->received * 100 / transfer->expected : 0;
+        snapshot += transfer->file.fileName() + QStringLiteral(" transfered ")
+                    + QString::number(transfer->received) + QStringLiteral(" / ")
+                    + QString::number(transfer->expected) + QLatin1Char(' ')
+                    + QString::asprintf("%f", double(percent) / 100.0) + QLatin1Char('\n');
+    }
+    qDebug().noquote() << snapshot + QLatin1Char('\n');
 }

@@ -1,0 +1,101 @@
+#include "tests/support/fault_server.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <memory>
+
+namespace TestSupport {
+
+namespace {
+
+QByteArray response(const QByteArray& status, const QByteArray& headers, const QByteArray& content)
+{
+    return "HTTP/1.1 " + status + "\r\n" + headers + "Connection: close\r\n\r\n" + content;
+}
+
+QByteArray lengthHeader(qint64 length)
+{
+    return "Content-Length: " + QByteArray::number(length) + "\r\n";
+}
+
+QByteArray redirect(const QByteArray& location)
+{
+    return response("302 Found", "Location: " + location + "\r\n" + lengthHeader(0), QByteArray());
+}
+
+// The K of "Range: bytes=K-", 0 without one.
+qint64 rangeStart(const QByteArray& request)
+{
+    for (const QByteArray& line : request.split('\n')) {
+        const QByteArray header = line.trimmed().toLower();
+        if (header.startsWith("range: bytes="))
+            return header.mid(13, header.indexOf('-') - 13).toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+FaultServer::FaultServer(const QByteArray& body) : body(body)
+{
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [this] { accept(); });
+}
+
+bool FaultServer::listen()
+{
+    return server.listen(QHostAddress::LocalHost, 0);
+}
+
+QUrl FaultServer::url(const QString& path) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path));
+}
+
+void FaultServer::accept()
+{
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto request = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            request->append(socket->readAll());
+            if (!request->contains("\r\n\r\n"))
+                return;
+            QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+            answer(socket, *request);
+        });
+    }
+}
+
+void FaultServer::answer(QTcpSocket* socket, const QByteArray& request)
+{
+    const QByteArray path = request.left(request.indexOf('\n')).split(' ').value(1);
+    const QByteArray whole = response("200 OK", lengthHeader(body.size()), body);
+    QByteArray reply;
+    if (path == "/file") {
+        reply = whole;
+    } else if (path == "/cut") {
+        reply = response("200 OK", lengthHeader(body.size()), body.chopped(1));
+    } else if (path == "/drop") {
+        reply = response("200 OK", QByteArray(), body.left(body.size() / 2));
+    } else if (path == "/wrong-offset") {
+        const qint64 first = rangeStart(request) + 1;
+        reply = response("206 Partial Content",
+                         "Content-Range: bytes " + QByteArray::number(first) + "-"
+                             + QByteArray::number(body.size() - 1) + "/"
+                             + QByteArray::number(body.size()) + "\r\n"
+                             + lengthHeader(body.size() - first),
+                         body.mid(first));
+    } else if (path == "/loop") {
+        reply = redirect(path);
+    } else if (path.startsWith("/redirect/")) {
+        const int left = path.mid(10).toInt();
+        reply = left > 0 ? redirect("/redirect/" + QByteArray::number(left - 1)) : whole;
+    } else {
+        reply = response("404 Not Found", lengthHeader(0), QByteArray());
+    }
+    socket->write(reply);
+    socket->disconnectFromHost();
+}
+
+} // namespace TestSupport

@@ -1,0 +1,36 @@
+// An HTTP server on 127.0.0.1 for the faults a real web server does not make.
+// Each fault has its path, and all are about one body that the test gives:
+//   /file          the whole body (200)
+//   /cut           announces the whole body, sends all but its last byte, closes
+//   /drop          announces no length, sends half the body, closes
+//   /wrong-offset  answers "Range: bytes=K-" with a 206 that starts at K + 1
+//   /loop          redirects to itself
+//   /redirect/N    N redirects, then the whole body
+#pragma once
+
+#include <QByteArray>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+namespace TestSupport {
+
+class FaultServer
+{
+public:
+    explicit FaultServer(const QByteArray& body);
+
+    // Listens on a free port; false when none could be had.
+    bool listen();
+    QUrl url(const QString& path) const;
+
+private:
+    void accept();
+    void answer(QTcpSocket* socket, const QByteArray& request);
+
+    QTcpServer server;
+    QByteArray body;
+};
+
+} // namespace TestSupport

@@ -1,0 +1,210 @@
+#include "tests/support/nginx_server.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace TestSupport {
+
+namespace {
+
+constexpr int startAttempts = 5;
+constexpr int startTimeoutMs = 10000;
+
+bool accepts(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(200);
+}
+
+// Run as root, nginx hands its workers to an unprivileged user who could not
+// read our private temporary folder; keep them as the one running the tests.
+QString userDirective()
+{
+    if (geteuid() != 0)
+        return QString();
+    const passwd* user = getpwuid(geteuid());
+    const group* grp = getgrgid(getegid());
+    if (!user || !grp)
+        return QString();
+    return QStringLiteral("user %1 %2;\n").arg(QString::fromLocal8Bit(user->pw_name),
+                                                QString::fromLocal8Bit(grp->gr_name));
+}
+
+} // namespace
+
+NginxServer::NginxServer(int workers) : workers(workers)
+{
+    process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+NginxServer::~NginxServer()
+{
+    stop();
+}
+
+QString NginxServer::root() const
+{
+    return path(QStringLiteral("www"));
+}
+
+QUrl NginxServer::url(const QString& name, bool https) const
+{
+    QUrl url;
+    url.setScheme(https ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(https ? httpsPort : httpPort);
+    url.setPath(name.startsWith('/') ? name : '/' + name);
+    return url;
+}
+
+QString NginxServer::certificatePath() const
+{
+    return path(QStringLiteral("cert.pem"));
+}
+
+void NginxServer::trustCertificate() const
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(certificatePath());
+    QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
+bool NginxServer::makeCertificate()
+{
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                   "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1", "-keyout", path("key.pem"), "-out",
+                   certificatePath()});
+    if (!openssl.waitForFinished(startTimeoutMs) || openssl.exitStatus() != QProcess::NormalExit
+        || openssl.exitCode() != 0) {
+        error = QStringLiteral("openssl failed: ") + openssl.errorString() + '\n'
+                + QString::fromLocal8Bit(openssl.readAll());
+        return false;
+    }
+    return true;
+}
+
+bool NginxServer::start()
+{
+    if (!dir.isValid()) {
+        error = QStringLiteral("no temporary folder: ") + dir.errorString();
+        return false;
+    }
+    for (const char* folder : {"www", "temp", "logs"})
+        QDir(dir.path()).mkpath(QString::fromLatin1(folder));
+    if (!makeCertificate())
+        return false;
+
+    // A port found free may be taken before nginx binds it; then try others.
+    for (int attempt = 0; attempt < startAttempts; ++attempt) {
+        QTcpServer probeHttp;
+        QTcpServer probeHttps;
+        if (!probeHttp.listen(QHostAddress::LocalHost, 0)
+            || !probeHttps.listen(QHostAddress::LocalHost, 0)) {
+            error = QStringLiteral("no free port: ") + probeHttp.errorString();
+            return false;
+        }
+        const quint16 http = probeHttp.serverPort();
+        const quint16 https = probeHttps.serverPort();
+        probeHttp.close();
+        probeHttps.close();
+        if (launch(http, https))
+            return true;
+        if (!error.contains(QStringLiteral("Address already in use")))
+            return false;
+    }
+    return false;
+}
+
+bool NginxServer::launch(quint16 http, quint16 https)
+{
+    const QString temp = path(QStringLiteral("temp"));
+    const QString conf =
+        QStringLiteral("daemon off;\n"
+                       "%1"
+                       "worker_processes %2;\n"
+                       "pid %3;\n"
+                       "error_log %4 warn;\n"
+                       "events { worker_connections 256; }\n"
+                       "http {\n"
+                       "  access_log off;\n"
+                       "  client_body_temp_path %5/body;\n"
+                       "  proxy_temp_path %5/proxy;\n"
+                       "  fastcgi_temp_path %5/fastcgi;\n"
+                       "  uwsgi_temp_path %5/uwsgi;\n"
+                       "  scgi_temp_path %5/scgi;\n"
+                       "  default_type application/octet-stream;\n"
+                       "  sendfile on;\n"
+                       "  server {\n"
+                       "    listen 127.0.0.1:%6;\n"
+                       "    listen 127.0.0.1:%7 ssl;\n"
+                       "    ssl_certificate %8;\n"
+                       "    ssl_certificate_key %9;\n"
+                       "    root %10;\n"
+                       "    location /norange/ { alias %10/; max_ranges 0; }\n"
+                       "    location /slow/ { alias %10/; limit_rate 64k; }\n"
+                       "  }\n"
+                       "}\n")
+            .arg(userDirective())
+            .arg(workers)
+            .arg(path(QStringLiteral("nginx.pid")), path(QStringLiteral("logs/error.log")), temp)
+            .arg(http)
+            .arg(https)
+            .arg(certificatePath(), path(QStringLiteral("key.pem")), root());
+    QFile file(path(QStringLiteral("nginx.conf")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(conf.toUtf8()) < 0) {
+        error = QStringLiteral("cannot write ") + file.fileName();
+        return false;
+    }
+    file.close();
+
+    process.start(QStringLiteral("nginx"), {"-p", dir.path(), "-c", file.fileName(), "-e",
+                                            path(QStringLiteral("logs/error.log"))});
+    if (!process.waitForStarted(startTimeoutMs)) {
+        error = QStringLiteral("nginx did not start: ") + process.errorString();
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() == QProcess::Running && clock.elapsed() < startTimeoutMs) {
+        if (accepts(http) && accepts(https)) {
+            httpPort = http;
+            httpsPort = https;
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    stop();
+    QFile log(path(QStringLiteral("logs/error.log")));
+    log.open(QIODevice::ReadOnly);
+    error = QStringLiteral("nginx is not serving: ") + QString::fromLocal8Bit(process.readAll())
+            + QString::fromLocal8Bit(log.readAll());
+    return false;
+}
+
+void NginxServer::stop()
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(startTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+} // namespace TestSupport

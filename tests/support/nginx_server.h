@@ -1,0 +1,53 @@
+// A real nginx for download tests: started on free 127.0.0.1 ports with its
+// configuration, logs and certificate in a temporary folder, serving the files
+// of root() over HTTP and HTTPS, and stopped by its pid. It runs as whoever
+// runs the tests and needs no privileges.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace TestSupport {
+
+class NginxServer
+{
+public:
+    // `workers` worker processes; one is plenty for tests.
+    explicit NginxServer(int workers = 1);
+    ~NginxServer();
+
+    NginxServer(const NginxServer&) = delete;
+    NginxServer& operator=(const NginxServer&) = delete;
+
+    // Makes the certificate, writes the configuration and starts nginx; false,
+    // with errorString(), when one of them fails.
+    bool start();
+    void stop();
+    QString errorString() const { return error; }
+
+    // "/name" serves root()/name with byte ranges; "/norange/name" serves the
+    // same file ignoring "Range" (always 200); "/slow/name" at 64 KiB a second.
+    QString root() const;
+    QUrl url(const QString& path, bool https = false) const;
+
+    // The self-signed certificate for 127.0.0.1 that the HTTPS side shows (PEM).
+    QString certificatePath() const;
+    // Adds that certificate to the CA list of Qt's default TLS configuration.
+    void trustCertificate() const;
+
+private:
+    bool makeCertificate();
+    bool launch(quint16 http, quint16 https);
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    QProcess process;
+    int workers;
+    quint16 httpPort = 0;
+    quint16 httpsPort = 0;
+    QString error;
+};
+
+} // namespace TestSupport
