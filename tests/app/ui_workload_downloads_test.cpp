@@ -1,0 +1,223 @@
+// Download Checked and Cancel loading through the window, from a real nginx,
+// with a catalog of the test's own that points at it.
+#include "app/program_resources.h"
+#include "app/ui_workload.h"
+#include "gui/bramo_application.h"
+#include "platform/registry.h"
+#include "tests/app/message_box_catcher.h"
+#include "tests/support/fault_server.h"
+#include "tests/support/nginx_server.h"
+#include "tests/support/sandbox.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResource>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void registerTranslationsOnly()
+{
+    unregisterProgramResources();
+    Q_INIT_RESOURCE(harbell_translations);
+}
+
+namespace {
+
+using nlohmann::json;
+
+QString modelsRoot()
+{
+    return TestSupport::Sandbox::current().root() + "/models";
+}
+
+json modelFile(const char* kind, const QString& name, qint64 size, const QUrl& url)
+{
+    return {{"kind", kind},
+            {"filename", name.toStdString()},
+            {"size", size},
+            {"sha2", std::string(64, '0')},
+            {"urls", {{"HuggingFace", url.toString().toStdString()}, {"RegRu", url.toString().toStdString()}}}};
+}
+
+json workload(const char* name, json models)
+{
+    return {{"type", "test"}, {"name", name}, {"models", std::move(models)}};
+}
+
+// The window reads ":/Workloads.json" once; put ours there in place of the shipped one.
+bool installCatalog(const json& catalog)
+{
+    const QString folder = TestSupport::Sandbox::current().root() + "/catalog";
+    TestSupport::writeFile(folder + "/Workloads.json", QByteArray::fromStdString(catalog.dump()));
+    TestSupport::writeFile(folder + "/catalog.qrc",
+                           "<RCC><qresource prefix=\"/\"><file>Workloads.json</file></qresource></RCC>");
+    if (QProcess::execute("rcc", {"-binary", folder + "/catalog.qrc", "-o", folder + "/catalog.rcc"}) != 0)
+        return false;
+    registerTranslationsOnly();
+    return QResource::registerResource(folder + "/catalog.rcc");
+}
+
+QModelIndex row(QAbstractItemModel* model, const QString& name, int column = 0)
+{
+    const QModelIndex group = model->index(0, 0);
+    for (int i = 0; i < model->rowCount(group); ++i) {
+        if (model->index(i, 0, group).data().toString() == name)
+            return model->index(i, column, group);
+    }
+    return {};
+}
+
+void check(UIWorkload& window, const QString& name)
+{
+    auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
+    QVERIFY(model->setData(row(model, name), Qt::Checked, Qt::CheckStateRole));
+}
+
+QString status(UIWorkload& window, const QString& name)
+{
+    auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
+    return row(model, name, 1).data().toString();
+}
+
+qint64 sizeOf(const QString& relative)
+{
+    return QFileInfo(modelsRoot() + "/" + relative).size();
+}
+
+constexpr qint64 sizeA = 1 << 20;
+constexpr qint64 sizeB = 2 << 20;
+constexpr qint64 sizeShared = 512 << 10;
+constexpr qint64 sizeSlow = 1 << 20;
+
+} // namespace
+
+class UIWorkloadDownloadsTest : public QObject
+{
+    Q_OBJECT
+
+    TestSupport::NginxServer nginx;
+    TestSupport::FaultServer faults{QByteArray(1000, 'f')};
+    MessageBoxCatcher* boxes = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(nginx.start(), qPrintable(nginx.errorString()));
+        QVERIFY(faults.listen());
+        TestSupport::writeFile(nginx.root() + "/a.bin", QByteArray(sizeA, 'a'));
+        TestSupport::writeFile(nginx.root() + "/b.bin", QByteArray(sizeB, 'b'));
+        TestSupport::writeFile(nginx.root() + "/shared.bin", QByteArray(sizeShared, 's'));
+        for (int i = 1; i <= 3; ++i)
+            TestSupport::writeFile(nginx.root() + QString("/slow%1.bin").arg(i), QByteArray(sizeSlow, 'z'));
+
+        auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        service->setValue("models-root-path", modelsRoot());
+        service->sync();
+        QDir().mkpath(modelsRoot());
+        TestSupport::writeFile(modelsRoot() + "/config.json", R"({"server": {"listen-port": 1}})");
+        // Exactly the free space of the models folder's volume: never enough.
+        const qint64 free = QStorageInfo(modelsRoot()).bytesAvailable();
+
+        const json catalog = json::array({
+            workload("First", {modelFile("diff", "a.bin", sizeA, nginx.url("/a.bin")),
+                               modelFile("vae", "shared.bin", sizeShared, nginx.url("/shared.bin", true))}),
+            workload("Second", {modelFile("diff", "b.bin", sizeB, nginx.url("/b.bin")),
+                                modelFile("vae", "shared.bin", sizeShared, nginx.url("/shared.bin", true))}),
+            workload("Slow", {modelFile("unet", "slow1.bin", sizeSlow, nginx.url("/slow/slow1.bin")),
+                              modelFile("llm", "slow2.bin", sizeSlow, nginx.url("/slow/slow2.bin")),
+                              modelFile("lora", "slow3.bin", sizeSlow, nginx.url("/slow/slow3.bin"))}),
+            workload("Short", {modelFile("ipa", "cut.bin", 1000, faults.url("/cut"))}),
+            workload("Huge", {modelFile("ctrln", "huge.bin", free, nginx.url("/a.bin"))}),
+        });
+        nginx.trustCertificate();
+        QVERIFY(installCatalog(catalog));
+        boxes = new MessageBoxCatcher;
+    }
+
+    void cleanupTestCase() { delete boxes; }
+
+    void sharedFileFetchedOnce()
+    {
+        UIWorkload window;
+        check(window, "First");
+        check(window, "Second");
+        QTest::mouseClick(window.findChild<QPushButton*>("btnLoad"), Qt::LeftButton);
+        QVERIFY(window.isBusy());
+        QVERIFY(!window.findChild<QTreeView*>("tvWorkloads")->isEnabled());
+        QVERIFY(window.findChild<QPushButton*>("btnCancelLoad")->isVisibleTo(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 20000);
+        // Two transfers appending to one file would have doubled it.
+        QCOMPARE(sizeOf("vae/shared.bin"), sizeShared);
+        QCOMPARE(sizeOf("diff/a.bin"), sizeA);
+        QCOMPARE(sizeOf("diff/b.bin"), sizeB);
+        QCOMPARE(status(window, "First"), QString("Ready"));
+        QCOMPARE(status(window, "Second"), QString("Ready"));
+        QVERIFY(window.findChild<QTreeView*>("tvWorkloads")->isEnabled());
+        QVERIFY(!window.findChild<QPushButton*>("btnCancelLoad")->isVisibleTo(&window));
+        // config.json now lists the two complete workloads.
+        const json written = json::parse(TestSupport::readFile(modelsRoot() + "/config.json").toStdString());
+        QCOMPARE(written.at("models").size(), std::size_t(2));
+    }
+
+    void cancelThreeTransfers()
+    {
+        UIWorkload window;
+        check(window, "Slow");
+        window.on_download_checked();
+        QVERIFY(window.isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(sizeOf("unet/slow1.bin") > 0, 5000);
+        // The progress line follows the run once a second.
+        auto* line = window.findChild<QLabel*>("labProgress");
+        QTRY_VERIFY_WITH_TIMEOUT(line->text().contains(" of 3.0 MB ("), 3000);
+        QTest::mouseClick(window.findChild<QPushButton*>("btnCancelLoad"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
+        QVERIFY(sizeOf("unet/slow1.bin") < sizeSlow);
+        QCOMPARE(status(window, "Slow"), QString("Not Loaded"));
+        auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
+        QCOMPARE(row(model, "Slow").data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(!line->isVisibleTo(&window));
+        // A second cancel, now idle, changes nothing.
+        window.on_cancel_loading();
+        QVERIFY(!window.isBusy());
+    }
+
+    void bodyCutShortIsNotReady()
+    {
+        UIWorkload window;
+        check(window, "Short");
+        window.on_download_checked();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
+        QCOMPARE(sizeOf("ipa/cut.bin"), qint64(999));
+        QCOMPARE(status(window, "Short"), QString("Not Loaded"));
+    }
+
+    void freeSpaceExactlyEqualRefuses()
+    {
+        boxes->boxes.clear();
+        UIWorkload window;
+        check(window, "Huge");
+        window.on_download_checked();
+        QVERIFY(!window.isBusy());
+        QCOMPARE(boxes->boxes.size(), 1);
+        QCOMPARE(boxes->boxes.at(0).text, "Not enough available space at " + modelsRoot());
+        QVERIFY(!QFileInfo::exists(modelsRoot() + "/ctrln/huge.bin"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TestSupport::Sandbox sandbox;
+    qputenv("BRAMO_LOG_RULES", "qt*=warning");
+    registerProgramResources();
+    BramoApplication app(argc, argv);
+    UIWorkloadDownloadsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_workload_downloads_test.moc"
