@@ -12,8 +12,9 @@
 namespace {
 
 // Qt buffers a reply without limit; with a disk slower than the network that
-// would hold most of a multi-gigabyte file in memory.
-constexpr qint64 readBufferBytes = 4 << 20;
+// would hold most of a multi-gigabyte file in memory. More than this gains no
+// speed.
+constexpr qint64 readBufferBytes = 1 << 20;
 
 // The first byte position of a "Content-Range: bytes first-last/total"; -1 when
 // the header says something else.

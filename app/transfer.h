@@ -16,7 +16,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QObject;
 
 struct Transfer
 {

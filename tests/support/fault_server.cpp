@@ -70,10 +70,10 @@ void FaultServer::accept()
 void FaultServer::answer(QTcpSocket* socket, const QByteArray& request)
 {
     const QByteArray path = request.left(request.indexOf('\n')).split(' ').value(1);
-    const QByteArray whole = response("200 OK", lengthHeader(body.size()), body);
+    const auto whole = [this] { return response("200 OK", lengthHeader(body.size()), body); };
     QByteArray reply;
     if (path == "/file") {
-        reply = whole;
+        reply = whole();
     } else if (path == "/cut") {
         reply = response("200 OK", lengthHeader(body.size()), body.chopped(1));
     } else if (path == "/drop") {
@@ -90,7 +90,7 @@ void FaultServer::answer(QTcpSocket* socket, const QByteArray& request)
         reply = redirect(path);
     } else if (path.startsWith("/redirect/")) {
         const int left = path.mid(10).toInt();
-        reply = left > 0 ? redirect("/redirect/" + QByteArray::number(left - 1)) : whole;
+        reply = left > 0 ? redirect("/redirect/" + QByteArray::number(left - 1)) : whole();
     } else {
         reply = response("404 Not Found", lengthHeader(0), QByteArray());
     }

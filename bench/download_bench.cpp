@@ -1,0 +1,313 @@
+// Downloads N files of S bytes at once from a local nginx, first through the
+// program's own transfer code, then with one curl process per file, and prints
+// wall time, CPU time and peak memory of both, with their ratios.
+#include "app/model_store.h"
+#include "app/transfer.h"
+#include "tests/support/nginx_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Measure
+{
+    double wall = 0;      // seconds
+    double cpu = 0;       // seconds, user and system
+    double peakMiB = 0;   // resident memory at its highest
+    bool ok = true;
+};
+
+double seconds(const timeval& time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
+double cpuSeconds(const rusage& usage)
+{
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Starts this process's high-water mark of resident memory afresh, so that
+// each run reports its own peak.
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// The largest resident set a process has had, from its own accounting; the
+// rusage of a spawned child would also count ours, which it shared until exec.
+double peakMemoryMiB(pid_t process)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// "256M", "2G", "4096"; 0 when unreadable.
+qint64 parseSize(const QString& text)
+{
+    static const QString units = QStringLiteral("KMG");
+    const int unit = units.indexOf(text.right(1).toUpper());
+    bool ok = false;
+    const qint64 number = (unit < 0 ? text : text.chopped(1)).toLongLong(&ok);
+    return ok && number > 0 ? number << (10 * (unit + 1)) : 0;
+}
+
+struct Run
+{
+    TestSupport::NginxServer& server;
+    QStringList names;
+    qint64 size;
+    bool https;
+    QString folder;   // emptied after each download
+};
+
+Measure viaTransfers(const Run& run)
+{
+    ModelStore store(run.folder.toStdString());
+    std::vector<GNN::ModelFile> files;
+    for (const QString& name : run.names) {
+        GNN::ModelFile file;
+        file.kind = ModelKind::unet;
+        file.filename = name.toStdString();
+        file.size = std::uint64_t(run.size);
+        file.urls = {{"HuggingFace", run.server.url(name, run.https).toString().toStdString()}};
+        files.push_back(file);
+    }
+    QNetworkAccessManager network;
+    QObject window;
+    QEventLoop loop;
+    std::vector<std::unique_ptr<Transfer>> transfers;
+    std::size_t ended = 0;
+    Measure measure;
+
+    resetPeakMemory();
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    QElapsedTimer clock;
+    clock.start();
+    for (const GNN::ModelFile& file : files) {
+        std::unique_ptr<Transfer> transfer = init_transfer(
+            network, store, file, false, &window,
+            [&](Transfer* done) {
+                measure.ok = measure.ok && done->state == Transfer::Done;
+                if (++ended == transfers.size())
+                    loop.quit();
+            },
+            [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+        if (transfer)
+            transfers.push_back(std::move(transfer));
+        else
+            measure.ok = false;
+    }
+    if (!transfers.empty())
+        loop.exec();
+    measure.wall = double(clock.nsecsElapsed()) / 1e9;
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    measure.cpu = cpuSeconds(after) - cpuSeconds(before);
+    measure.peakMiB = peakMemoryMiB(getpid());
+    return measure;
+}
+
+Measure viaCurl(const Run& run)
+{
+    QDir().mkpath(run.folder);
+    Measure measure;
+    std::vector<pid_t> children;
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& name : run.names) {
+        QByteArrayList args{"curl", "-sS", "--fail", "-o",
+                            QFile::encodeName(run.folder + '/' + name),
+                            run.server.url(name, run.https).toEncoded()};
+        if (run.https)
+            args << "--cacert" << QFile::encodeName(run.server.certificatePath());
+        std::vector<char*> argv;
+        for (QByteArray& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        if (posix_spawnp(&child, "curl", nullptr, nullptr, argv.data(), environ) == 0)
+            children.push_back(child);
+        else
+            measure.ok = false;
+    }
+    // The processes run side by side, so their peaks add up; each is watched
+    // until it ends.
+    std::vector<double> peaks(children.size(), 0);
+    for (std::size_t left = children.size(); left > 0;) {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (children[i] == 0)
+                continue;
+            peaks[i] = std::max(peaks[i], peakMemoryMiB(children[i]));
+            int status = 0;
+            rusage usage{};
+            if (wait4(children[i], &status, WNOHANG, &usage) != children[i])
+                continue;
+            measure.ok = measure.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            measure.cpu += cpuSeconds(usage);
+            children[i] = 0;
+            --left;
+        }
+        if (left > 0)
+            QThread::usleep(2000);
+    }
+    measure.wall = double(clock.nsecsElapsed()) / 1e9;
+    measure.peakMiB = std::accumulate(peaks.begin(), peaks.end(), 0.0);
+    for (const QString& name : run.names)
+        measure.ok = measure.ok && QFileInfo(run.folder + '/' + name).size() == run.size;
+    return measure;
+}
+
+// The downloaded files go at once, and what the last run left unwritten goes
+// to disk first, so neither side pays for the other.
+template <typename Download>
+Measure measured(const Run& run, Download download)
+{
+    ::sync();
+    const Measure measure = download(run);
+    QDir(run.folder).removeRecursively();
+    return measure;
+}
+
+// Of several runs the fastest, as the least disturbed by the machine, with the
+// highest peak of them all.
+void keepBest(Measure& best, const Measure& run)
+{
+    const double peak = std::max(best.peakMiB, run.peakMiB);
+    const bool ok = best.ok && run.ok;
+    if (best.wall == 0 || run.wall < best.wall)
+        best = run;
+    best.peakMiB = peak;
+    best.ok = ok;
+}
+
+void printRow(const char* scheme, int files, qint64 bytes, const Measure& ours, const Measure& curl)
+{
+    const double mib = double(bytes) / (1 << 20);
+    std::printf("%-6s %5d | %7.2f %8.0f %7.2f %8.1f | %7.2f %8.0f %7.2f %8.1f | %6.2f %6.2f %6.2f%s\n",
+                scheme, files, ours.wall, mib / ours.wall, ours.cpu, ours.peakMiB, curl.wall,
+                mib / curl.wall, curl.cpu, curl.peakMiB, ours.wall / curl.wall, ours.cpu / curl.cpu,
+                ours.peakMiB / curl.peakMiB, ours.ok && curl.ok ? "" : "  (a download failed)");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Downloads files from a local nginx through the transfer code and with curl."));
+    parser.addHelpOption();
+    const QCommandLineOption filesOption(QStringLiteral("files"),
+                                         QStringLiteral("Files downloaded at once, a list (1,6)."),
+                                         QStringLiteral("list"), QStringLiteral("1,6"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"),
+                                        QStringLiteral("Bytes per file, K, M or G allowed (128M)."),
+                                        QStringLiteral("size"), QStringLiteral("128M"));
+    const QCommandLineOption schemeOption(QStringLiteral("scheme"),
+                                          QStringLiteral("http, https or both (both)."),
+                                          QStringLiteral("scheme"), QStringLiteral("both"));
+    const QCommandLineOption repeatOption(QStringLiteral("repeat"),
+                                          QStringLiteral("Runs of each side, the fastest counts (3)."),
+                                          QStringLiteral("runs"), QStringLiteral("3"));
+    parser.addOptions({filesOption, sizeOption, schemeOption, repeatOption});
+    parser.process(app);
+
+    const qint64 size = parseSize(parser.value(sizeOption));
+    std::vector<int> counts;
+    for (const QString& item : parser.value(filesOption).split(',')) {
+        if (item.toInt() > 0)
+            counts.push_back(item.toInt());
+    }
+    const QString scheme = parser.value(schemeOption);
+    std::vector<bool> schemes;
+    if (scheme != QLatin1String("https"))
+        schemes.push_back(false);
+    if (scheme != QLatin1String("http"))
+        schemes.push_back(true);
+    const int repeats = parser.value(repeatOption).toInt();
+    if (size <= 0 || counts.empty() || repeats <= 0) {
+        std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
+        return 2;
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+
+    const int workers = QThread::idealThreadCount();
+    TestSupport::NginxServer server(workers);
+    if (!server.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(server.errorString()));
+        return 1;
+    }
+    server.trustCertificate();
+    // Sparse sources: the server side costs no disk, the clients are measured.
+    const int most = *std::max_element(counts.begin(), counts.end());
+    QStringList names;
+    for (int i = 0; i < most; ++i) {
+        names << QStringLiteral("file%1.gguf").arg(i);
+        QFile source(server.root() + '/' + names.last());
+        if (!source.open(QIODevice::WriteOnly) || !source.resize(size)) {
+            std::fprintf(stderr, "cannot make %s\n", qPrintable(source.fileName()));
+            return 1;
+        }
+    }
+    QTemporaryDir downloads;
+    if (!resetPeakMemory())
+        std::printf("note: /proc/self/clear_refs not writable, peaks include earlier runs\n");
+
+    std::printf("up to %d x %.0f MiB at once from nginx (%d workers) on 127.0.0.1, ours vs one curl "
+                "per file, fastest of %d runs\n",
+                most, double(size) / (1 << 20), workers, repeats);
+    std::printf("%-6s %5s | %7s %8s %7s %8s | %7s %8s %7s %8s | %6s %6s %6s\n", "", "", "ours",
+                "", "", "", "curl", "", "", "", "ours/curl", "", "");
+    std::printf("%-6s %5s | %7s %8s %7s %8s | %7s %8s %7s %8s | %6s %6s %6s\n", "scheme", "files",
+                "wall s", "MiB/s", "cpu s", "peak MiB", "wall s", "MiB/s", "cpu s", "peak MiB",
+                "wall", "cpu", "peak");
+    bool ok = true;
+    for (const bool https : schemes) {
+        for (const int count : counts) {
+            const Run run{server, names.mid(0, count), size, https, downloads.filePath("run")};
+            Measure ours;
+            Measure curl;
+            for (int i = 0; i < repeats; ++i) {
+                keepBest(ours, measured(run, viaTransfers));
+                keepBest(curl, measured(run, viaCurl));
+            }
+            printRow(https ? "https" : "http", count, size * count, ours, curl);
+            ok = ok && ours.ok && curl.ok;
+        }
+    }
+    return ok ? 0 : 1;
+}
