@@ -1,0 +1,160 @@
+// What the window shows for each kind of answer the service gives, from a small
+// scripted server on 127.0.0.1.
+#include "app/program_resources.h"
+#include "app/ui_workload.h"
+#include "gui/bramo_application.h"
+#include "platform/registry.h"
+#include "tests/app/message_box_catcher.h"
+#include "tests/support/sandbox.h"
+
+#include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+// Answers every request with the reply set for its path; no reply: never answers.
+class ScriptedServer : public QObject
+{
+public:
+    ScriptedServer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    const QByteArray path = request.split(' ').value(1);
+                    if (!replies.contains(path))
+                        return;
+                    socket->write(replies.value(path));
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+
+    static QByteArray reply(const QByteArray& status, const QByteArray& body,
+                            const QByteArray& extra = QByteArray())
+    {
+        return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
+               + "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+    }
+
+    QTcpServer server;
+    QHash<QByteArray, QByteArray> replies;
+};
+
+QString messageLine(UIWorkload& window)
+{
+    return window.findChild<QLabel*>("labProgress")->text();
+}
+
+} // namespace
+
+class UIWorkloadRequestsTest : public QObject
+{
+    Q_OBJECT
+
+    ScriptedServer* service = nullptr;
+    QString base;
+
+private slots:
+    void initTestCase()
+    {
+        service = new ScriptedServer;
+        base = QString("http://127.0.0.1:%1/").arg(service->server.serverPort());
+        const QString root = TestSupport::Sandbox::current().root() + "/models";
+        auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        settings->setValue("models-root-path", root);
+        settings->sync();
+        TestSupport::writeFile(root + "/config.json",
+                               QString(R"({"server": {"listen-port": %1}})").arg(service->server.serverPort()).toUtf8());
+    }
+
+    void cleanupTestCase() { delete service; }
+
+    void status_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("running, empty body") << ScriptedServer::reply("200 OK", "") << 2 << QString();
+        QTest::newRow("not found") << ScriptedServer::reply("404 Not Found", "no") << 3 << "Not Found";
+        QTest::newRow("redirect loop")
+            << ScriptedServer::reply("302 Found", "", "Location: /\r\n") << 3 << "Too many redirects";
+    }
+    void status()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        service->replies["/"] = reply;
+        UIWorkload window;
+        // The indicator starts at "No response"; the message line shows the answer.
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), status, 5000);
+        if (!message.isEmpty()) {
+            QTRY_VERIFY2(messageLine(window).startsWith(base + ": "), qPrintable(messageLine(window)));
+            QVERIFY2(messageLine(window).contains(message, Qt::CaseInsensitive), qPrintable(messageLine(window)));
+        }
+    }
+
+    void freeResources_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("ok") << QByteArray(R"({"result":"OK"})") << "OK" << false;
+        QTest::newRow("busy") << QByteArray(R"({"result":"busy"})") << R"(Server reply: {"result":"busy"})" << true;
+        QTest::newRow("empty") << QByteArray() << "Exception caught: [json.exception.parse_error.101]" << true;
+        QTest::newRow("array") << QByteArray("[1]") << "Exception caught: [json.exception.type_error" << true;
+    }
+    void freeResources()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        QFETCH(bool, red);
+        service->replies["/"] = ScriptedServer::reply("200 OK", "");
+        service->replies["/bramo/v1/free-resources"] = ScriptedServer::reply("200 OK", body);
+        UIWorkload window;
+        QTRY_COMPARE(window.serverStatus(), 2);
+        window.server_free_resources();
+        QTRY_VERIFY2(messageLine(window).startsWith(message), qPrintable(messageLine(window)));
+        const QColor colour = window.findChild<QLabel*>("labProgress")->palette().color(QPalette::WindowText);
+        QCOMPARE(colour == QColor(Qt::red), red);
+    }
+
+    void reloadReadsTheFileAgain()
+    {
+        service->replies["/"] = ScriptedServer::reply("200 OK", "");
+        service->replies["/bramo/v1/reload"] = ScriptedServer::reply("200 OK", "");
+        UIWorkload window;
+        const QString config = TestSupport::Sandbox::current().root() + "/models/config.json";
+        TestSupport::writeFile(config, QString(R"({"server": {"listen-port": %1, "free-after": 7}})")
+                                           .arg(service->server.serverPort()).toUtf8());
+        window.server_reload();
+        QTRY_COMPARE(window.serverSettings().free_after, 7);
+    }
+
+    void silentServiceTimesOut()
+    {
+        service->replies.remove("/");
+        UIWorkload window;
+        QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), base + ": Timeout", 25000);
+        QCOMPARE(window.serverStatus(), 3);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TestSupport::Sandbox sandbox;
+    qputenv("BRAMO_LOG_RULES", "qt*=warning");
+    registerProgramResources();
+    BramoApplication app(argc, argv);
+    MessageBoxCatcher boxes;
+    UIWorkloadRequestsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ui_workload_requests_test.moc"
