@@ -7,7 +7,6 @@
 #include "gui/themed_icons.h"
 #include "gui/ui_scale.h"
 #include "gui/widget_scaling.h"
-#include "styles/extended_palette.h"
 #include "styles/style_factory.h"
 
 #include <QButtonGroup>
@@ -107,12 +106,7 @@ UIWorkload::UIWorkload(QWidget* parent)
     ui->labStatusIco->setPixmap(QPixmap());
     check_server_status();
 
-    QPalette palette = ui->tvWorkloads->palette();
-    palette.setColor(QPalette::AlternateBase,
-                     Bramo::Style::extendedColor(Bramo::Style::TabRealBackgroundColor, QColor()));
-    palette.setColor(QPalette::Base,
-                     Bramo::Style::extendedColor(Bramo::Style::TabBackgroundColor, QColor()));
-    ui->tvWorkloads->setPalette(palette);
+    apply_list_palette();
 
     Bramo::Style::setBramoIcon(ui->btnModels, "harbell-models");
     Bramo::Style::setBramoIcon(ui->btnservsetting, "harbell-settings");

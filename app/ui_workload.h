@@ -83,6 +83,8 @@ protected:
 
 private:
     void show_message(const QString& text);
+    // The list's two row colours from the look's tab backgrounds.
+    void apply_list_palette();
     // Back to idle after the last transfer of a run, and config.json rewritten.
     void end_loading();
     // GET http://127.0.0.1:<port>/<path>: `on_reply` gets the body, `on_error` a

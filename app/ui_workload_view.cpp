@@ -36,6 +36,11 @@ void UIWorkload::on_theme_clicked()
         darkLookActive() ? QStringLiteral("ModernLightShadow") : QStringLiteral("ModernDarkShadow");
     BramoApplication::instance()->settingsGroup(QString()).setValue(QStringLiteral("Style"), next);
     Bramo::Style::applyStyle(Bramo::Style::createStyle(next), Bramo::Style::currentScale());
+    apply_list_palette();
+}
+
+void UIWorkload::apply_list_palette()
+{
     QPalette palette = ui->tvWorkloads->palette();
     palette.setColor(QPalette::AlternateBase,
                      Bramo::Style::extendedColor(Bramo::Style::TabRealBackgroundColor, QColor()));

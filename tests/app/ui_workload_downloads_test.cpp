@@ -7,6 +7,7 @@
 #include "tests/app/message_box_catcher.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/nginx_server.h"
+#include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
 #include <QLabel>
@@ -210,14 +211,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TestSupport::Sandbox sandbox;
-    qputenv("BRAMO_LOG_RULES", "qt*=warning");
-    registerProgramResources();
-    BramoApplication app(argc, argv);
-    UIWorkloadDownloadsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARBELL_WINDOW_TEST_MAIN(UIWorkloadDownloadsTest)
 
 #include "ui_workload_downloads_test.moc"

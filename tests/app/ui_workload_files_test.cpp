@@ -6,6 +6,7 @@
 #include "gui/bramo_application.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
+#include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
 #include <QFileDialog>
@@ -226,14 +227,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TestSupport::Sandbox sandbox;
-    qputenv("BRAMO_LOG_RULES", "qt*=warning");
-    registerProgramResources();
-    BramoApplication app(argc, argv);
-    UIWorkloadFilesTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARBELL_WINDOW_TEST_MAIN(UIWorkloadFilesTest)
 
 #include "ui_workload_files_test.moc"

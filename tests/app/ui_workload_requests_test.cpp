@@ -5,6 +5,7 @@
 #include "gui/bramo_application.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
+#include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
 #include <QLabel>
@@ -56,6 +57,8 @@ QString messageLine(UIWorkload& window)
 class UIWorkloadRequestsTest : public QObject
 {
     Q_OBJECT
+
+    MessageBoxCatcher boxes;
 
     ScriptedServer* service = nullptr;
     QString base;
@@ -146,15 +149,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TestSupport::Sandbox sandbox;
-    qputenv("BRAMO_LOG_RULES", "qt*=warning");
-    registerProgramResources();
-    BramoApplication app(argc, argv);
-    MessageBoxCatcher boxes;
-    UIWorkloadRequestsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARBELL_WINDOW_TEST_MAIN(UIWorkloadRequestsTest)
 
 #include "ui_workload_requests_test.moc"

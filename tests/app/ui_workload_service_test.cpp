@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "platform/service_control.h"
 #include "tests/app/message_box_catcher.h"
+#include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
 #include <QLabel>
@@ -41,6 +42,8 @@ void registerStandIn(bool registered)
 class UIWorkloadServiceTest : public QObject
 {
     Q_OBJECT
+
+    MessageBoxCatcher boxes;
 
     int port = 0;
 
@@ -100,15 +103,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TestSupport::Sandbox sandbox;
-    qputenv("BRAMO_LOG_RULES", "qt*=warning");
-    registerProgramResources();
-    BramoApplication app(argc, argv);
-    MessageBoxCatcher boxes;
-    UIWorkloadServiceTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARBELL_WINDOW_TEST_MAIN(UIWorkloadServiceTest)
 
 #include "ui_workload_service_test.moc"

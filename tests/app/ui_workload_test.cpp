@@ -10,6 +10,7 @@
 #include "styles/style_factory.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
+#include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
 #include <QAbstractItemModel>
@@ -68,9 +69,14 @@ class UIWorkloadTest : public QObject
 {
     Q_OBJECT
 
+    MessageBoxCatcher boxes;
+
 private slots:
     void initTestCase()
     {
+        auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        service->setValue("models-root-path", modelsRoot());
+        service->sync();
         // The first failed status request of the process starts the service and
         // asks again 3 s later; let that happen before the timing is measured.
         init();
@@ -355,18 +361,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TestSupport::Sandbox sandbox;
-    qputenv("BRAMO_LOG_RULES", "qt*=warning");
-    auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
-    service->setValue("models-root-path", modelsRoot());
-    service->sync();
-    registerProgramResources();
-    BramoApplication app(argc, argv);
-    MessageBoxCatcher boxes;
-    UIWorkloadTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+HARBELL_WINDOW_TEST_MAIN(UIWorkloadTest)
 
 #include "ui_workload_test.moc"
