@@ -1,4 +1,5 @@
 #include "app/config_json.h"
+#include "tests/app/model_fixtures.h"
 #include "app/json_input.h"
 #include "platform/registry.h"
 #include "tests/app/app_test_main.h"
@@ -12,15 +13,6 @@
 using nlohmann::json;
 
 namespace {
-
-GNN::ModelFile modelFile(ModelKind kind, const std::string& name, std::uint64_t size)
-{
-    GNN::ModelFile file;
-    file.kind = kind;
-    file.filename = name;
-    file.size = size;
-    return file;
-}
 
 Workload workload(const std::string& name, std::vector<GNN::ModelFile> models)
 {

@@ -1,4 +1,5 @@
 #include "app/catalog.h"
+#include "tests/app/model_fixtures.h"
 #include "app/fmodel.h"
 #include "app/program_resources.h"
 #include "tests/app/app_test_main.h"
@@ -11,15 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-GNN::ModelFile modelFile(ModelKind kind, const std::string& name, std::uint64_t size)
-{
-    GNN::ModelFile file;
-    file.kind = kind;
-    file.filename = name;
-    file.size = size;
-    return file;
-}
 
 Workload workload(const std::string& tag, const std::string& name,
                   std::vector<GNN::ModelFile> models)

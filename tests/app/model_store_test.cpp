@@ -1,4 +1,5 @@
 #include "app/model_store.h"
+#include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/support/sandbox.h"
@@ -9,15 +10,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-GNN::ModelFile modelFile(ModelKind kind, const std::string& name, std::uint64_t size)
-{
-    GNN::ModelFile file;
-    file.kind = kind;
-    file.filename = name;
-    file.size = size;
-    return file;
-}
 
 // A sparse file of `size` bytes.
 void makeFile(const QString& path, qint64 size)

@@ -1,4 +1,5 @@
 #include "app/service_paths.h"
+#include "tests/app/model_fixtures.h"
 #include "platform/registry.h"
 #include "tests/app/app_test_main.h"
 #include "tests/app/message_box_catcher.h"
@@ -9,17 +10,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-void setServiceValues(const QString& config, const QString& modelsRoot)
-{
-    auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
-    settings->clear();
-    if (!config.isEmpty())
-        settings->setValue("config", config);
-    if (!modelsRoot.isEmpty())
-        settings->setValue("models-root-path", modelsRoot);
-    settings->sync();
-}
 
 constexpr QFileDevice::Permissions createdPermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner

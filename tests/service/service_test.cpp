@@ -1,4 +1,5 @@
 #include "platform/registry.h"
+#include "tests/app/model_fixtures.h"
 #include "tests/support/test_main.h"
 
 #include <QNetworkAccessManager>
@@ -15,17 +16,6 @@ quint16 freePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
-}
-
-void setServiceValues(const QString& config, const QString& modelsRoot)
-{
-    auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
-    settings->clear();
-    if (!config.isEmpty())
-        settings->setValue("config", config);
-    if (!modelsRoot.isEmpty())
-        settings->setValue("models-root-path", modelsRoot);
-    settings->sync();
 }
 
 } // namespace

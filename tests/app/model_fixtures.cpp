@@ -1,0 +1,23 @@
+#include "tests/app/model_fixtures.h"
+
+#include "platform/registry.h"
+
+GNN::ModelFile modelFile(ModelKind kind, const std::string& name, std::uint64_t size)
+{
+    GNN::ModelFile file;
+    file.kind = kind;
+    file.filename = name;
+    file.size = size;
+    return file;
+}
+
+void setServiceValues(const QString& config, const QString& modelsRoot)
+{
+    auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+    settings->clear();
+    if (!config.isEmpty())
+        settings->setValue("config", config);
+    if (!modelsRoot.isEmpty())
+        settings->setValue("models-root-path", modelsRoot);
+    settings->sync();
+}
