@@ -58,7 +58,7 @@ bool installCatalog(const json& catalog)
     TestSupport::writeFile(folder + "/Workloads.json", QByteArray::fromStdString(catalog.dump()));
     TestSupport::writeFile(folder + "/catalog.qrc",
                            "<RCC><qresource prefix=\"/\"><file>Workloads.json</file></qresource></RCC>");
-    if (QProcess::execute("rcc", {"-binary", folder + "/catalog.qrc", "-o", folder + "/catalog.rcc"}) != 0)
+    if (QProcess::execute(QStringLiteral(RCC_EXECUTABLE), {"-binary", folder + "/catalog.qrc", "-o", folder + "/catalog.rcc"}) != 0)
         return false;
     registerTranslationsOnly();
     return QResource::registerResource(folder + "/catalog.rcc");
