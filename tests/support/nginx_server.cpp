@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QSslConfiguration>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -172,7 +173,11 @@ bool NginxServer::launch(quint16 http, quint16 https)
     }
     file.close();
 
-    process.start(QStringLiteral("nginx"), {"-p", dir.path(), "-c", file.fileName(), "-e",
+    // Debian installs nginx in /usr/sbin, which a plain user's PATH may lack.
+    QString program = QStandardPaths::findExecutable(QStringLiteral("nginx"));
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(QStringLiteral("nginx"), {"/usr/sbin", "/sbin"});
+    process.start(program.isEmpty() ? QStringLiteral("nginx") : program, {"-p", dir.path(), "-c", file.fileName(), "-e",
                                             path(QStringLiteral("logs/error.log"))});
     if (!process.waitForStarted(startTimeoutMs)) {
         error = QStringLiteral("nginx did not start: ") + process.errorString();
