@@ -31,7 +31,6 @@ constexpr int windowOptions = Bramo::GUI::FileOptionsDialog::Movable
 UIWorkload::UIWorkload(QWidget* parent)
     : FileOptionsDialog(parent, windowOptions), ui(new Ui::UIWorkload)
 {
-    progress_timer.setInterval(1000);
     ModelStore& store = program_store();
     const std::vector<Workload>& catalog = program_catalog();
     model = new FModel(&store, &catalog, this);

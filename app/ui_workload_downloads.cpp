@@ -77,8 +77,7 @@ void UIWorkload::on_cancel_loading()
     if (!busy)
         return;
     // Aborting posts each end notification; the list changes only when they arrive.
-    const std::vector<Transfer*> running = transfers;
-    for (Transfer* transfer : running) {
+    for (Transfer* transfer : transfers) {
         transfer->abort();
         qDebug() << "Cancel transfer for " << transfer->file.fileName();
     }

@@ -1,25 +1,8 @@
 #include "app/ui_workload_form.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
-#include <QFormLayout>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMetaObject>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpacerItem>
-#include <QStackedWidget>
-#include <QToolButton>
-#include <QTreeView>
-#include <QVBoxLayout>
 
 namespace Ui {
 

@@ -1,5 +1,7 @@
 #include "platform/recycle_bin.h"
 
+#include "platform/well_known_folders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +13,8 @@ bool moveToRecycleBin(const QString& path)
     if (!QFileInfo(path).isFile())
         return false;
     // Without the data folder Qt reports success and drops the file into the working folder.
-    const QString data = qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
-    if (!QDir().mkpath(data))
+    const QString data = shellFolder(ShellFolder::LocalAppData);
+    if (data.isEmpty() || !QDir().mkpath(data))
         return false;
     QString inTrash;
     if (!QFile::moveToTrash(path, &inTrash))
