@@ -23,6 +23,9 @@ public:
     FakeDisabledRestorer(const FakeDisabledRestorer&) = delete;
     FakeDisabledRestorer& operator=(const FakeDisabledRestorer&) = delete;
 
+    // True when the rule changed an option that this restorer puts back.
+    bool changed() const { return option != nullptr; }
+
 private:
     friend void applyFakeDisabledRule(QStyleOption*, const QWidget*, FakeDisabledRestorer&);
 

@@ -4,6 +4,7 @@
 #include "styles/fake_disabled.h"
 #include "styles/painter_state.h"
 #include "styles/palette_reader.h"
+#include "styles/style_options.h"
 #include "styles/widget_properties.h"
 
 #include <QApplication>
@@ -118,14 +119,85 @@ void ModernShadow::drawItemText(QPainter* painter, const QRect& rect, int alignm
         painter->setPen(savedPen);
 }
 
-// Whatever the look does not draw or measure itself goes to Qt's common style,
-// never to the Fusion object behind BaseStyle.
+// Each drawing call runs the fake-disabled rule, then hands the element to the
+// member of its family file. What the look does not draw goes to Qt's common
+// style, never to the Fusion object behind BaseStyle.
 void ModernShadow::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const
 {
     FakeDisabledRestorer restorer;
     applyFakeDisabledRule(mutableOption(option), widget, restorer);
-    QCommonStyle::drawPrimitive(element, option, painter, widget);
+    switch (uint(element)) {
+    case PE_Frame:
+        return drawFramePrimitive(option, painter, widget);
+    case PE_FrameDefaultButton:
+    case PE_FrameFocusRect:
+    case PE_PanelMenuBar:
+        return drawOmittedPrimitive(element, option, painter, widget);
+    case PE_FrameDockWidget:
+        return drawFrameDockWidgetPrimitive(option, painter, widget);
+    case PE_FrameGroupBox:
+        return drawFrameGroupBoxPrimitive(option, painter, widget);
+    case PE_FrameLineEdit:
+        return drawFrameLineEditPrimitive(option, painter, widget);
+    case PE_FrameMenu:
+    case PE_FrameStatusBarItem:
+        return drawFrameMenuPrimitive(element, option, painter, widget);
+    case PE_FrameTabWidget:
+        return drawFrameTabWidgetPrimitive(option, painter, widget);
+    case PE_FrameWindow:
+        return drawFrameWindowPrimitive(option, painter, widget);
+    case PE_FrameTabBarBase:
+        return drawFrameTabBarBasePrimitive(option, painter, widget);
+    case PE_PanelButtonCommand:
+        return drawPanelButtonCommandPrimitive(option, painter, widget);
+    case PE_PanelLineEdit:
+        return drawPanelLineEditPrimitive(option, painter, widget);
+    case PE_PanelStatusBar:
+        return drawPanelStatusBarPrimitive(option, painter, widget);
+    case PE_PanelButtonTool:
+        return drawPanelButtonToolPrimitive(option, painter, widget);
+    case PE_IndicatorButtonDropDown:
+        return drawIndicatorButtonDropDownPrimitive(option, painter, widget);
+    case PE_IndicatorArrowDown:
+    case PE_IndicatorArrowLeft:
+    case PE_IndicatorArrowRight:
+    case PE_IndicatorArrowUp:
+        return drawIndicatorArrowPrimitive(element, option, painter, widget);
+    case PE_IndicatorBranch:
+        return drawIndicatorBranchPrimitive(option, painter, widget);
+    case PE_IndicatorItemViewItemCheck:
+    case PE_IndicatorCheckBox:
+        return drawIndicatorCheckBoxPrimitive(element, option, painter, widget);
+    case PE_IndicatorHeaderArrow:
+        return drawIndicatorHeaderArrowPrimitive(option, painter, widget);
+    case PE_IndicatorMenuCheckMark:
+        return drawIndicatorMenuCheckMarkPrimitive(option, painter, widget);
+    case PE_IndicatorRadioButton:
+        return drawIndicatorRadioButtonPrimitive(option, painter, widget);
+    case PE_IndicatorToolBarHandle:
+        return drawIndicatorToolBarHandlePrimitive(option, painter, widget);
+    case PE_IndicatorToolBarSeparator:
+        return drawIndicatorToolBarSeparatorPrimitive(option, painter, widget);
+    case PE_IndicatorItemViewItemDrop:
+        return drawIndicatorItemViewItemDropPrimitive(option, painter, widget);
+    case PE_PanelItemViewRow:
+        return drawPanelItemViewRowPrimitive(option, painter, widget);
+    case PE_ItemBaseFill:
+        return drawItemBaseFillPrimitive(option, painter, widget);
+    case PE_RoundedBaseBox:
+        return drawRoundedBaseBoxPrimitive(option, painter, widget);
+    case PE_ToolButtonOutline:
+        return drawToolButtonOutlinePrimitive(option, painter, widget);
+    case PE_ToolButtonFill:
+        return drawToolButtonFillPrimitive(option, painter, widget);
+    case PE_ToolButtonMenuArrow:
+        return drawToolButtonMenuArrowPrimitive(option, painter, widget);
+    case PE_RoundedOutline:
+        return drawRoundedOutlinePrimitive(option, painter, widget);
+    default:
+        return QCommonStyle::drawPrimitive(element, option, painter, widget);
+    }
 }
 
 void ModernShadow::drawControl(ControlElement element, const QStyleOption* option,
@@ -133,7 +205,58 @@ void ModernShadow::drawControl(ControlElement element, const QStyleOption* optio
 {
     FakeDisabledRestorer restorer;
     applyFakeDisabledRule(mutableOption(option), widget, restorer);
-    QCommonStyle::drawControl(element, option, painter, widget);
+    switch (uint(element)) {
+    case CE_PushButtonLabel:
+        return drawPushButtonLabelControl(option, painter, widget);
+    case CE_TabBarTab:
+        return drawTabBarTabControl(option, painter, widget);
+    case CE_TabBarTabShape:
+        return drawTabBarTabShapeControl(option, painter, widget);
+    case CE_TabBarTabLabel:
+        return drawTabBarTabLabelControl(option, painter, widget);
+    case CE_ProgressBarGroove:
+        return drawProgressBarGrooveControl(option, painter, widget);
+    case CE_ProgressBarContents:
+        return drawProgressBarContentsControl(option, painter, widget);
+    case CE_ProgressBarLabel:
+        return drawProgressBarLabelControl(option, painter, widget);
+    case CE_MenuItem:
+        return drawMenuItemControl(option, painter, widget);
+    case CE_MenuBarItem:
+        return drawMenuBarItemControl(option, painter, widget);
+    case CE_HeaderSection:
+        return drawHeaderSectionControl(option, painter, widget);
+    case CE_HeaderLabel:
+        return drawHeaderLabelControl(option, painter, widget);
+    case CE_Splitter:
+        return drawSplitterControl(option, painter, widget);
+    case CE_ScrollBarAddLine:
+    case CE_ScrollBarSubLine:
+        return drawScrollBarLineControl(element, option, painter, widget);
+    case CE_ScrollBarSlider:
+        return drawScrollBarSliderControl(option, painter, widget);
+    case CE_ComboBoxLabel:
+        return drawComboBoxLabelControl(option, painter, widget);
+    case CE_ItemViewItem:
+        // The common drawing must not see the widget's real, disabled state.
+        return drawItemViewItemControl(option, painter, restorer.changed() ? nullptr : widget);
+    case CE_ShapedFrame:
+        return drawShapedFrameControl(option, painter, widget);
+    case CE_DockPanelBackground:
+        return drawDockPanelBackgroundControl(option, painter, widget);
+    case CE_PopupPanel:
+        return drawPopupPanelControl(option, painter, widget);
+    case CE_ColorButton:
+        return drawColorButtonControl(option, painter, widget);
+    case CE_SegmentButton:
+        return drawSegmentButtonControl(option, painter, widget);
+    case CE_ColorSwatch:
+        return drawColorSwatchControl(option, painter, widget);
+    case CE_SwatchMarker:
+        return drawSwatchMarkerControl(option, painter, widget);
+    default:
+        return QCommonStyle::drawControl(element, option, painter, widget);
+    }
 }
 
 void ModernShadow::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
@@ -141,39 +264,37 @@ void ModernShadow::drawComplexControl(ComplexControl control, const QStyleOption
 {
     FakeDisabledRestorer restorer;
     applyFakeDisabledRule(mutableOption(option), widget, restorer);
-    QCommonStyle::drawComplexControl(control, option, painter, widget);
-}
-
-QStyle::SubControl ModernShadow::hitTestComplexControl(ComplexControl control,
-                                                       const QStyleOptionComplex* option,
-                                                       const QPoint& position,
-                                                       const QWidget* widget) const
-{
-    return QCommonStyle::hitTestComplexControl(control, option, position, widget);
-}
-
-QRect ModernShadow::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
-                                   SubControl subControl, const QWidget* widget) const
-{
-    return QCommonStyle::subControlRect(control, option, subControl, widget);
-}
-
-int ModernShadow::pixelMetric(PixelMetric metric, const QStyleOption* option,
-                              const QWidget* widget) const
-{
-    return QCommonStyle::pixelMetric(metric, option, widget);
-}
-
-int ModernShadow::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                            QStyleHintReturn* returnData) const
-{
-    return QCommonStyle::styleHint(hint, option, widget, returnData);
-}
-
-QIcon ModernShadow::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
-                                 const QWidget* widget) const
-{
-    return QCommonStyle::standardIcon(standardIcon, option, widget);
+    switch (uint(control)) {
+    case CC_SpinBox:
+        return drawSpinBoxComplexControl(option, painter, widget);
+    case CC_ComboBox:
+        return drawComboBoxComplexControl(option, painter, widget);
+    case CC_ScrollBar:
+        return drawScrollBarComplexControl(option, painter, widget);
+    case CC_Slider:
+        return drawSliderComplexControl(option, painter, widget);
+    case CC_ToolButton:
+        return drawToolButtonComplexControl(option, painter, widget);
+    case CC_IconToggle:
+        return drawIconToggleComplexControl(option, painter, widget);
+    case CC_DockLayoutLines:
+        return drawDockLayoutLinesComplexControl(option, painter, widget);
+    case CC_DockAreaFrame:
+        return drawDockAreaFrameComplexControl(option, painter, widget);
+    case CC_RoundedGroupPanel:
+        return drawRoundedGroupPanelComplexControl(option, painter, widget);
+    case CC_PanelHeader:
+        return drawPanelHeaderComplexControl(option, painter, widget);
+    case CC_ColorPairSwatch:
+    case CC_ColorPairSwatchSmall:
+        return drawColorPairSwatchComplexControl(control, option, painter, widget);
+    case CC_ColorBarSlider:
+        return drawColorBarSliderComplexControl(option, painter, widget);
+    case CC_RangeSlider:
+        return drawRangeSliderComplexControl(option, painter, widget);
+    default:
+        return QCommonStyle::drawComplexControl(control, option, painter, widget);
+    }
 }
 
 QString ModernShadow::resourcePath() const

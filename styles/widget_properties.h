@@ -98,6 +98,10 @@ constexpr char TopBar[] = "TopBar";
 
 // A group box of this class keeps its frame rectangle uninset.
 constexpr char q3GroupBoxClassName[] = "Q3GroupBox";
+// The framework's widgets the style tells apart, tested with inherits().
+constexpr char tabWidgetClassName[] = "Bramo::GUI::TabWidget";
+constexpr char tabBarClassName[] = "Bramo::GUI::TabBar";
+constexpr char bramoMainWindowClassName[] = "Bramo::GUI::BramoMainWindow";
 constexpr char floatingDockClassName[] = "Bramo::GUI::FloatingDock";
 constexpr char spinBoxFontFamily[] = "Roboto Medium";
 // Pixmap-cache keys of the arrow indicators.
