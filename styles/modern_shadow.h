@@ -3,6 +3,7 @@
 #pragma once
 
 #include "styles/base_style.h"
+#include "styles/style_scale.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -73,6 +74,8 @@ public:
     virtual QPixmap emptyPattern(int size = 0) const;
 
     double styleScale() const { return scale; }
+    // A 96-dpi length at this look's scale (see scaled()).
+    int scaled(double value) const { return Bramo::Style::scaled(value, scale); }
     void setScale(double value) { scale = value; }
 
     // Makes Qt's pixmap cache hold the picture at `path`, keyed by the path.
