@@ -2,8 +2,12 @@
 
 #include "gui/docks/drop_shadow.h"
 #include "gui/ui_scale.h"
+#include "styles/style_drawing.h"
 
 #include <QPainter>
+#include <QStyleOption>
+
+#include <algorithm>
 
 namespace Bramo::GUI {
 
@@ -29,6 +33,16 @@ void ShadowWidget::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::Midlight));
     painter.setBrush(palette().color(QPalette::Window));
     painter.drawRoundedRect(QRectF(panel).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    // The grip in the parent's top margin, where a drag starts.
+    if (QWidget* dock = parentWidget()) {
+        const int strip = dock->contentsMargins().top();
+        const int length = std::min(panel.width() / 3, qRound(60 * Style::currentScale()));
+        QStyleOption option;
+        option.initFrom(this);
+        Style::drawHandleGrip(&painter, &option,
+                              QRect(panel.center().x() - length / 2, strip / 2 - 2, length, strip),
+                              Qt::Vertical, this);
+    }
 }
 
 } // namespace Bramo::GUI

@@ -1,5 +1,6 @@
 // The background of a floating dock: a rounded panel with a drop shadow in a
-// band at its right and bottom. Transparent for the mouse.
+// band at its right and bottom, and a grip in the dock's top margin.
+// Transparent for the mouse.
 #pragma once
 
 #include <QWidget>
