@@ -26,8 +26,6 @@ public:
     DockPanelGroupLayout* groupLayout() const { return layout_; }
     // The line dock that holds the group, null when none.
     LineDock* lineDock() const;
-    // Invalid while the header is not flashing.
-    QColor headerColor() const { return header; }
     // Flashes the header from its own colour to `flash` and back.
     void startBlink(const QColor& flash);
 
@@ -56,6 +54,7 @@ private:
 
     DockPanelGroupLayout* layout_;
     QPointer<BlinkColor> blink;
+    // Invalid while the header is not flashing.
     QColor header;
 };
 

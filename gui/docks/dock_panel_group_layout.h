@@ -38,8 +38,6 @@ public:
     int currentIndex() const { return current; }
     DockPanel* currentPanel() const;
     QTabBar* tabBar() const { return tabs; }
-    QToolButton* menuButton() const { return menuButton_; }
-    QToolButton* expandButton() const { return expandButton_; }
     int headerHeight() const;
 
     void addItem(QLayoutItem* item) override;

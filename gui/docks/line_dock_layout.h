@@ -22,7 +22,6 @@ public:
     ~LineDockLayout() override;
 
     void insertWidget(int index, QWidget* widget);
-    int scrollOffset() const { return offset; }
 
     void addItem(QLayoutItem* item) override;
     QLayoutItem* itemAt(int index) const override;

@@ -6,6 +6,7 @@
 #include "gui/docks/dock_panel.h"
 #include "gui/docks/dock_panel_group.h"
 #include "gui/docks/dock_panel_group_layout.h"
+#include "gui/docks/dock_zone_indicator.h"
 #include "gui/docks/drop_shadow.h"
 #include "gui/docks/floating_dock.h"
 #include "gui/docks/line_dock_layout.h"
@@ -96,6 +97,8 @@ private slots:
         QWidget* indicator = zone->first->zoneIndicator;
         QVERIFY(indicator->isVisible());
         QCOMPARE(indicator->geometry(), zone->second->zone);
+        QCOMPARE(static_cast<DockZoneIndicator*>(indicator)->zoneRect(),
+                 QRect(QPoint(0, 0), zone->second->zone.size()));
 
         emit floating.showDockZone(QPoint(-5000, -5000), PanelDock, LeftDockArea);
         QVERIFY(!DockList::instance()->shownZone());
@@ -335,6 +338,18 @@ private slots:
         QVERIFY(tabs->testAttribute(Qt::WA_TransparentForMouseEvents));
         a->hide();
         QVERIFY(group.isHidden());
+    }
+
+    void hidingAPanelStopsTheGroupBlink()
+    {
+        QObject owner;
+        std::unique_ptr<DockPanelGroup> group(makeGroup({"Layers", "History"}, &owner));
+        group->startBlink(Qt::yellow);
+        QPointer<BlinkColor> blink = group->findChild<BlinkColor*>();
+        QVERIFY(blink);
+        group->groupLayout()->visiblePanels().first()->hide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!blink);
     }
 
     // A group without a solo panel stays hidden beside a group showing one.
