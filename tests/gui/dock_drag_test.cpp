@@ -7,6 +7,7 @@
 #include "gui/docks/dock_panel_group.h"
 #include "gui/docks/floating_dock.h"
 #include "gui/docks/line_dock.h"
+#include "gui/docks/main_dock_layout.h"
 #include "gui/ui_scale.h"
 #include "styles/style_factory.h"
 #include "tests/gui/dock_demo_window.h"
@@ -51,6 +52,30 @@ private slots:
         QCOMPARE(demo.navigator->group(), carried);
         QTRY_VERIFY(carried->isVisible());
         QVERIFY(demo.navigator->widget()->isVisible());
+    }
+
+    // No line dock at the right yet: the window offers its right edge and opens one there.
+    void rightEdgeOpensALineDock()
+    {
+        DockDemo demo;
+        QVERIFY(demo.show());
+        QPointer<FloatingDock> floating = demo.floating;
+        DockPanelGroup* carried = floating->groups().value(0);
+        const QRect central = demo.window->centralWidget()->geometry();
+        const QPoint nearRightEdge(central.right() - 10, central.center().y());
+        demo.dragFloatingTo(demo.window->mapToGlobal(nearRightEdge));
+        const auto zone = DockList::instance()->shownZone();
+        QVERIFY(zone);
+        QCOMPARE(zone->first.data(), static_cast<BaseDock*>(demo.window.get()));
+        QCOMPARE(zone->second->area, fDockArea(RightDockArea));
+        demo.releaseFloating();
+        QTRY_VERIFY(!floating);
+        auto* right
+            = qobject_cast<LineDock*>(demo.window->dockLayout()->areaWidget(RightDockArea));
+        QVERIFY(right);
+        QCOMPARE(right->groups(), QList<DockPanelGroup*>{carried});
+        QTRY_VERIFY(right->isVisible());
+        QVERIFY(demo.window->centralWidget()->geometry().right() < right->geometry().left());
     }
 
     void releaseAwayFromZonesKeepsItFloating()

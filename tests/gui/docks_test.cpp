@@ -230,8 +230,9 @@ private slots:
         QTest::addColumn<QSize>("maximum");
         QTest::addColumn<QSize>("size");
         // Margins 4, 12, 8, 8; an available height of 1000 (900 at most).
-        QTest::newRow("hint fits") << QSize(100, 50) << QSize(16777215, 800) << 300 << QSize(200, 10)
-                                   << QSize(112, 70) << QSize(16777215, 820) << QSize(200, 320);
+        QTest::newRow("hint fits")
+            << QSize(100, 50) << QSize(16777215, 800) << 300 << QSize(200, 10) << QSize(112, 70)
+            << QSize(16777215, 820) << QSize(200, 320);
         QTest::newRow("nine tenths of the screen")
             << QSize(100, 50) << QSize(16777215, 5000) << 2000 << QSize(200, 10) << QSize(112, 70)
             << QSize(16777215, 5020) << QSize(200, 900);

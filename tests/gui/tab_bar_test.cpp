@@ -9,7 +9,7 @@
 #include "styles/widget_properties.h"
 #include "tests/support/test_main.h"
 
-#include <QProxyStyle>
+#include <QBuffer>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionTab>
@@ -215,6 +215,26 @@ private slots:
         QVERIFY(!bar->property(Bramo::Style::Property::ActiveTabColor).isValid());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!blink);
+    }
+
+    void movieFramesBecomeTheTabIcon()
+    {
+        // A one-pixel GIF of one frame.
+        QByteArray gif = QByteArray::fromHex("474946383961010001008000"
+                                             "00ffffff000000"
+                                             "21f90400000000002c00000000010001000002024401003b");
+        QBuffer device(&gif);
+        Movie movie(&device);
+        QVERIFY(movie.isValid());
+        TabBar bar;
+        for (int i = 0; i < 3; ++i)
+            bar.addTab(QString("Tab %1").arg(i));
+        bar.setTabMovie(1, &movie);
+        bar.moveTab(1, 2);
+        movie.start();
+        QTRY_VERIFY(!bar.tabIcon(2).isNull());
+        QVERIFY(bar.tabIcon(0).isNull());
+        QVERIFY(bar.tabIcon(1).isNull());
     }
 
     void closeButtonRequestsItsTab()
