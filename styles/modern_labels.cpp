@@ -181,7 +181,8 @@ void ModernShadow::drawMenuItemControl(const QStyleOption* option, QPainter* pai
         drawPrimitive(PE_IndicatorMenuCheckMark, &check, painter, widget);
     } else if (checkable && item->checked && shaped) {
         // A checked icon of an icon menu sits on a tinted square.
-        const QColor highlight = ownColor(*this, ToolButtonHighlight, palette.color(QPalette::Dark));
+        const QColor highlight =
+            ownColor(*this, ToolButtonHighlight, palette.color(QPalette::Dark));
         const QColor window = palette.color(QPalette::Window);
         QColor fill = mixColors(window, highlight, 85);
         fill.setAlphaF(selected ? 0.5 : 1.0);

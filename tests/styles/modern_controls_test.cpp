@@ -343,7 +343,8 @@ private slots:
     void grooveIsOneOutlinedRectangle()
     {
         const QStyleOptionProgressBar option = progressOption(*look, QSize(100, 20), 0, 100, 50);
-        const auto rects = only(record(*look, QStyle::CE_ProgressBarGroove, &option), PaintRecord::Rect);
+        const auto rects =
+            only(record(*look, QStyle::CE_ProgressBarGroove, &option), PaintRecord::Rect);
         QCOMPARE(rects.size(), size_t(1));
         QCOMPARE(rects[0].rect, QRectF(0, 0, 99, 19));
         QCOMPARE(role(rects[0].brush.color()), QStringLiteral("extended ProgressBarBackground"));
@@ -453,12 +454,14 @@ private slots:
         const QRect r(10, 20, 24, 80);
         QTest::newRow("north") << int(QTabBar::RoundedNorth) << QTransform();
         QTest::newRow("west reads upwards")
-            << int(QTabBar::RoundedWest) << QTransform().translate(r.left(), r.bottom() + 1).rotate(-90);
+            << int(QTabBar::RoundedWest)
+            << QTransform().translate(r.left(), r.bottom() + 1).rotate(-90);
         QTest::newRow("triangular west")
             << int(QTabBar::TriangularWest)
             << QTransform().translate(r.left(), r.bottom() + 1).rotate(-90);
         QTest::newRow("east reads downwards")
-            << int(QTabBar::RoundedEast) << QTransform().translate(r.right() + 1, r.top()).rotate(90);
+            << int(QTabBar::RoundedEast)
+            << QTransform().translate(r.right() + 1, r.top()).rotate(90);
     }
 
     void sideTabLabelsAreTurned()

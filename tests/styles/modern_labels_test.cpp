@@ -333,7 +333,8 @@ private slots:
         // The icon and the text together sit in the middle.
         const qreal before = pixmaps[0].rect.left();
         const qreal after = option.rect.width() - texts.back().rect.right();
-        QVERIFY2(qAbs(before - after) <= 3, qPrintable(QStringLiteral("%1 / %2").arg(before).arg(after)));
+        QVERIFY2(qAbs(before - after) <= 3,
+                 qPrintable(QStringLiteral("%1 / %2").arg(before).arg(after)));
     }
 
     void menuSeparators_data()
@@ -406,7 +407,8 @@ private slots:
         QVERIFY(sameText(texts[0], expectedText(testFont(), QRect(QPoint(textRect.right() + 4, 2),
                                                                   QPoint(199, 19)),
                                                 flags, QStringLiteral("Ctrl+D"))[0]));
-        QVERIFY(sameText(texts[1], expectedText(bold, textRect, flags, QStringLiteral("Download"))[0]));
+        QVERIFY(sameText(texts[1],
+                         expectedText(bold, textRect, flags, QStringLiteral("Download"))[0]));
         QCOMPARE(role(texts[1].pen.color()), QStringLiteral("Active ButtonText"));
     }
 
@@ -415,7 +417,8 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("background");
         QTest::addColumn<QString>("pen");
-        QTest::newRow("enabled") << true << "extended MenuItemHighlight" << "Active HighlightedText";
+        QTest::newRow("enabled") << true << "extended MenuItemHighlight"
+                                 << "Active HighlightedText";
         QTest::newRow("disabled") << false << "" << "Disabled ButtonText";
     }
 
@@ -510,6 +513,7 @@ private slots:
     void headerSections_data()
     {
         QTest::addColumn<bool>("noBorders");
+        QTest::addColumn<bool>("onView");
         QTest::addColumn<bool>("noDownBorder");
         QTest::addColumn<int>("orientation");
         QTest::addColumn<int>("position");
@@ -520,20 +524,24 @@ private slots:
         const int middle = QStyleOptionHeader::Middle;
         // The section (10, 0)-(59, 29): a horizontal one starts a pixel to the left.
         QTest::newRow("bottom line only")
-            << false << false << h << middle
+            << false << false << false << h << middle
             << QStringList{"WindowBase/WindowBase 9,0,58,28", "WindowBorder 9,29-58,29"};
         QTest::newRow("only section")
-            << false << false << h << int(QStyleOptionHeader::OnlyOneSection)
+            << false << false << false << h << int(QStyleOptionHeader::OnlyOneSection)
             << QStringList{"WindowBase/WindowBase 10,0,58,28", "WindowBorder 10,29-58,29"};
         QTest::newRow("vertical")
-            << false << false << int(Qt::Vertical) << middle
+            << false << false << false << int(Qt::Vertical) << middle
             << QStringList{"WindowBase/WindowBase 10,-1,58,28", "WindowBorder 10,29-58,29"};
         QTest::newRow("no borders")
-            << true << false << h << middle
+            << true << false << false << h << middle
             << QStringList{"WindowBorder/WindowBase 9,0,58,28",
                            "WindowBorder/WindowBase 10,1,57,27"};
+        // The program's tree carries "NoBorders" itself: its header keeps the bottom line.
+        QTest::newRow("no borders on the view")
+            << true << true << false << h << middle
+            << QStringList{"WindowBase/WindowBase 9,0,58,28", "WindowBorder 9,29-58,29"};
         QTest::newRow("no borders, view without down border")
-            << true << true << h << middle
+            << true << false << true << h << middle
             << QStringList{"WindowBase/WindowBase 9,0,58,28", "WindowBorder 9,29-58,29",
                            "WindowBorder 59,0-59,29"};
     }
@@ -541,6 +549,7 @@ private slots:
     void headerSections()
     {
         QFETCH(bool, noBorders);
+        QFETCH(bool, onView);
         QFETCH(bool, noDownBorder);
         QFETCH(int, orientation);
         QFETCH(int, position);
@@ -548,7 +557,8 @@ private slots:
         QTreeView view;
         view.setProperty(Property::noDownBorder, noDownBorder);
         QHeaderView* header = view.header();
-        header->setProperty(Property::NoBorders, noBorders);
+        QWidget* carrier = onView ? static_cast<QWidget*>(&view) : header;
+        carrier->setProperty(Property::NoBorders, noBorders);
         const QStyleOptionHeader option = headerOption(
             *look, Qt::Orientation(orientation), QStyleOptionHeader::SectionPosition(position));
         const auto name = [](const QColor& color) {
@@ -633,7 +643,8 @@ private slots:
         option.palette = look->standardPalette();
         option.currentText = text;
         const QRect field =
-            look->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+            look->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                 &combo);
         RecordingPaintDevice device(QSize(300, 100));
         QPainter painter(&device);
         painter.setFont(testFont());
@@ -737,8 +748,9 @@ private slots:
                                        << "line 0,2.5-100,2.5 1";
         QTest::newRow("crutch line") << hline << "" << QByteArray(Property::Crutch) << 2.0
                                      << "line 0,1-100,1 1";
-        QTest::newRow("vertical crutch line") << int(QFrame::VLine) << "" << QByteArray(Property::Crutch)
-                                              << 1.0 << "line 1,0-1,100 1";
+        QTest::newRow("vertical crutch line")
+            << int(QFrame::VLine) << "" << QByteArray(Property::Crutch) << 1.0
+            << "line 1,0-1,100 1";
     }
 
     void shapedFrames()
