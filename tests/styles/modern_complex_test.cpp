@@ -370,6 +370,18 @@ private slots:
             if (record.kind == PaintRecord::Path && record.pen.style() == Qt::NoPen)
                 colours << record.brush.color().rgba();
         QCOMPARE(colours, QSet<QRgb>{QColor(Qt::red).rgba()});
+
+        // Qt's own option claiming version 2 has no brush to read.
+        QStyleOptionSlider plain;
+        plain.rect = own.rect;
+        plain.version = 2;
+        colours.clear();
+        for (const PaintRecord& record : drawn(*look, QStyle::CC_Slider, plain))
+            if (record.kind == PaintRecord::Path && record.pen.style() == Qt::NoPen)
+                colours << record.brush.color().rgba();
+        QCOMPARE(colours, (QSet<QRgb>{TestLook::extendedColor(SliderLeftColor).rgba(),
+                                      TestLook::extendedColor(SliderRightColor).rgba()}));
+
         // Disabled: the handle's disabled colours.
         const auto ellipses = [&] {
             std::vector<PaintRecord> found;
