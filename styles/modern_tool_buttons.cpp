@@ -78,14 +78,15 @@ QPixmap cachedGlow(const ModernShadow& style, const QStyleOptionToolButton& opti
     const int r = qRound(5 * style.styleScale());
     const QColor ink = option.palette.color(QPalette::ButtonText);
     const QColor glow = lookColor(style, ProductModeHoveredColor);
-    const QString key = QStringLiteral("$bramo_glow-%1-%2-%3x%4-%5-%6-%7-%8")
-                            .arg(option.text, option.font.key())
+    // The text goes last and unformatted: a '%' in it must not take a number's place.
+    const QString key = QStringLiteral("$bramo_glow-%1x%2-%3-%4-%5-%6-")
                             .arg(size.width())
                             .arg(size.height())
                             .arg(ink.rgba())
                             .arg(glow.rgba())
                             .arg(style.styleScale())
-                            .arg(wrap);
+                            .arg(wrap)
+                        + option.font.key() + QLatin1Char('-') + option.text;
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;

@@ -9,6 +9,7 @@
 #include "tests/support/test_main.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QToolButton>
@@ -282,10 +283,16 @@ private slots:
         larger.rect = QRect(0, 0, 120, 40);
         QCOMPARE(only(drawnControl(*look, larger, &button), PaintRecord::Pixmap)[0].pixmapSize,
                  QSize(120, 40));
-        auto other = hovered;
-        other.text = QStringLiteral("Server");
-        QVERIFY(renderComplexControl(*look, QStyle::CC_ToolButton, other, &button) != image);
-        QCOMPARE(renderComplexControl(*look, QStyle::CC_ToolButton, hovered, &button), image);
+        // A text that looks like a placeholder is a text of its own.
+        const auto render = [&](const QString& text) {
+            auto option = hovered;
+            option.text = text;
+            return renderComplexControl(*look, QStyle::CC_ToolButton, option, &button);
+        };
+        render(QStringLiteral("0"));
+        const QImage afterOther = render(QStringLiteral("%8"));
+        QPixmapCache::clear();
+        QCOMPARE(afterOther, render(QStringLiteral("%8")));
     }
 
     // Which shaped buttons get the panel, and the about button's text.
