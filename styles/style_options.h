@@ -72,4 +72,39 @@ enum CustomOptionType {
 
 // ---- Options of the custom control elements (modern_custom_controls.cpp) ----
 
+// ---- Options of the sliders and tool buttons (modern_complex.cpp, modern_tool_buttons.cpp) ----
+
+// Each of these options has a type value of its own, so an element that reads a
+// trailing field never takes a plain Qt option for one of them.
+enum FrameworkOptionType {
+    SO_FrameworkSlider = QStyleOption::SO_ComplexCustomBase + 10,
+    SO_FrameworkToolButton = QStyleOption::SO_ComplexCustomBase + 11,
+};
+
+// A slider whose groove is painted in one brush of the widget's choice (CC_Slider).
+class StyleOptionSlider : public QStyleOptionSlider
+{
+public:
+    enum StyleOptionType { Type = SO_FrameworkSlider };
+    enum StyleOptionVersion { Version = 2 };
+
+    StyleOptionSlider() : QStyleOptionSlider(Version) { type = Type; }
+
+    // Both parts of the groove; a solid transparent brush keeps the look's colours.
+    QBrush grooveBrush = QBrush(Qt::transparent);
+};
+
+// A tool button that names where its menu arrow goes (PE_ToolButtonMenuArrow).
+class StyleOptionToolButton : public QStyleOptionToolButton
+{
+public:
+    enum StyleOptionType { Type = SO_FrameworkToolButton };
+    enum StyleOptionVersion { Version = 1 };
+
+    StyleOptionToolButton() : QStyleOptionToolButton(Version) { type = Type; }
+
+    // The arrow is centred on this polygon's bounding rectangle.
+    QPolygon menuArrowArea;
+};
+
 } // namespace Bramo::Style
