@@ -5,6 +5,7 @@
 #include "gui/bramo_application.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
+#include "tests/app/model_fixtures.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/nginx_server.h"
 #include "tests/app/app_test_main.h"
@@ -121,7 +122,7 @@ private slots:
         service->setValue("models-root-path", modelsRoot());
         service->sync();
         QDir().mkpath(modelsRoot());
-        TestSupport::writeFile(modelsRoot() + "/config.json", R"({"server": {"listen-port": 1}})");
+        TestSupport::writeFile(modelsRoot() + "/config.json", serverConfig(closedPort()));
         // Exactly the free space of the models folder's volume: never enough.
         const qint64 free = QStorageInfo(modelsRoot()).bytesAvailable();
 

@@ -6,6 +6,7 @@
 #include "gui/bramo_application.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
+#include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
@@ -93,7 +94,7 @@ private slots:
         settings->remove("config");
         settings->sync();
         program_store().root = root.toStdString();
-        TestSupport::writeFile(root + "/config.json", R"({"server": {"listen-port": 1}})");
+        TestSupport::writeFile(root + "/config.json", serverConfig(closedPort()));
     }
 
     void deletionKeepsSharedFiles()
@@ -143,7 +144,7 @@ private slots:
         settings->setValue("config", oldRoot + "/config.json");
         settings->sync();
         TestSupport::writeFile(oldRoot + "/config.json",
-                               ("{\"server\": {\"listen-port\": 1}, \"models-root-path\": \"" + oldRoot
+                               ("{\"server\": {\"listen-port\": " + QString::number(closedPort()) + "}, \"models-root-path\": \"" + oldRoot
                                 + "\", \"lora\": \"" + oldRoot + "/lora/style.safetensors\"}")
                                    .toUtf8());
 

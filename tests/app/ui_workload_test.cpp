@@ -10,6 +10,7 @@
 #include "styles/style_factory.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
+#include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
@@ -89,7 +90,7 @@ private slots:
     {
         QDir(modelsRoot()).removeRecursively();
         // A port nothing listens on: the status request fails at once.
-        TestSupport::writeFile(configPath(), R"({"server": {"listen-port": 1}})");
+        TestSupport::writeFile(configPath(), serverConfig(closedPort()));
     }
 
     void languagesAndPages()
