@@ -107,6 +107,10 @@ void UIWorkload::load_server_settings()
 void UIWorkload::apply_settings()
 {
     form_to_settings();
+    // Without a models folder the service is not installed: config.json would
+    // land in the file system's root.
+    if (program_store().root.empty())
+        return;
     if (update_config_json(settings, program_catalog(), program_store()))
         server_reload();
 }
