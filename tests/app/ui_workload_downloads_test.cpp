@@ -11,6 +11,7 @@
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -187,6 +188,31 @@ private slots:
         // A second cancel, now idle, changes nothing.
         window.on_cancel_loading();
         QVERIFY(!window.isBusy());
+    }
+
+    void buttonsStayOffWhileLoading()
+    {
+        UIWorkload window;
+        check(window, "Slow");
+        window.on_download_checked();
+        QTRY_VERIFY_WITH_TIMEOUT(sizeOf("unet/slow1.bin") > 0, 5000);
+        auto* remove = window.findChild<QPushButton*>("btnDelete");
+        auto* load = window.findChild<QPushButton*>("btnLoad");
+        auto* source = window.findChild<QComboBox*>("cbCloud");
+        const auto anyEnabled = [&] {
+            return remove->isEnabled() || load->isEnabled() || source->isEnabled();
+        };
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&window, &activate);
+        const bool afterActivation = anyEnabled();
+        auto* languages = window.findChild<QComboBox*>("cbLang");
+        languages->setCurrentIndex(1);
+        languages->setCurrentIndex(0);
+        const bool afterLanguageSwitch = anyEnabled();
+        window.on_cancel_loading();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
+        QVERIFY(!afterActivation);
+        QVERIFY(!afterLanguageSwitch);
     }
 
     void bodyCutShortIsNotReady()
