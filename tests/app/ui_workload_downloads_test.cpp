@@ -107,6 +107,7 @@ class UIWorkloadDownloadsTest : public QObject
     TestSupport::NginxServer nginx;
     TestSupport::FaultServer faults{QByteArray(1000, 'f')};
     MessageBoxCatcher* boxes = nullptr;
+    qint64 hugeSize = 0;
 
 private slots:
     void initTestCase()
@@ -125,7 +126,7 @@ private slots:
         QDir().mkpath(modelsRoot());
         TestSupport::writeFile(modelsRoot() + "/config.json", serverConfig(closedPort()));
         // Exactly the free space of the models folder's volume: never enough.
-        const qint64 free = QStorageInfo(modelsRoot()).bytesAvailable();
+        hugeSize = QStorageInfo(modelsRoot()).bytesAvailable();
 
         const json catalog = json::array({
             workload("First", {modelFile("diff", "a.bin", sizeA, nginx.url("/a.bin")),
@@ -136,7 +137,7 @@ private slots:
                               modelFile("llm", "slow2.bin", sizeSlow, nginx.url("/slow/slow2.bin")),
                               modelFile("lora", "slow3.bin", sizeSlow, nginx.url("/slow/slow3.bin"))}),
             workload("Short", {modelFile("ipa", "cut.bin", 1000, faults.url("/cut"))}),
-            workload("Huge", {modelFile("ctrln", "huge.bin", free, nginx.url("/a.bin"))}),
+            workload("Huge", {modelFile("ctrln", "huge.bin", hugeSize, nginx.url("/a.bin"))}),
         });
         nginx.trustCertificate();
         QVERIFY(installCatalog(catalog));
@@ -227,6 +228,9 @@ private slots:
 
     void freeSpaceExactlyEqualRefuses()
     {
+        // The volume is shared with other processes, which may free space meanwhile.
+        if (QStorageInfo(modelsRoot()).bytesAvailable() > hugeSize)
+            QSKIP("free space grew since the catalog was made");
         boxes->boxes.clear();
         UIWorkload window;
         check(window, "Huge");
