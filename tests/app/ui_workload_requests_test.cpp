@@ -8,10 +8,15 @@
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -27,6 +32,7 @@ public:
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     const QByteArray request = socket->readAll();
                     const QByteArray path = request.split(' ').value(1);
+                    ++hits[path];
                     if (!replies.contains(path))
                         return;
                     socket->write(replies.value(path));
@@ -45,6 +51,7 @@ public:
 
     QTcpServer server;
     QHash<QByteArray, QByteArray> replies;
+    QHash<QByteArray, int> hits;
 };
 
 QString messageLine(UIWorkload& window)
@@ -151,6 +158,32 @@ private slots:
                                            .arg(service->server.serverPort()).toUtf8());
         window.server_reload();
         QTRY_COMPARE(window.serverSettings().free_after, 7);
+    }
+
+    void applySettingsWritesAndReloadsOnce()
+    {
+        service->replies["/"] = ScriptedServer::reply("200 OK", "");
+        service->replies["/bramo/v1/reload"] = ScriptedServer::reply("200 OK", "");
+        UIWorkload window;
+        QTRY_COMPARE(window.serverStatus(), 2);
+        // The previous window's last reload may arrive only now.
+        QTest::qWait(200);
+        service->hits.clear();
+        auto* idle = window.findChild<QCheckBox*>("ckAfter");
+        if (!idle->isChecked())
+            QTest::mouseClick(idle, Qt::LeftButton);
+        window.findChild<QLineEdit*>("edAfter")->clear();
+        QTest::keyClicks(window.findChild<QLineEdit*>("edAfter"), "15");
+        auto* apply = window.findChild<QPushButton*>("btnApply");
+        QTest::mouseClick(apply, Qt::LeftButton);
+        const QString config = TestSupport::Sandbox::current().root() + "/models/config.json";
+        const auto written = nlohmann::json::parse(TestSupport::readFile(config).toStdString());
+        QCOMPARE(written.at("server").at("free-after").get<int>(), 15);
+        QTRY_COMPARE(service->hits.value("/bramo/v1/reload"), 1);
+        // Nothing changed since: no second write, no second reload.
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QTest::qWait(300);
+        QCOMPARE(service->hits.value("/bramo/v1/reload"), 1);
     }
 
     void silentServiceTimesOut()
