@@ -218,6 +218,33 @@ private slots:
         QCOMPARE(modelsRoot(), oldRoot);
     }
 
+    void unwritableMachineSettingsAreTold()
+    {
+        // The machine settings on a read-only file system of their own.
+        const QString machine = TestSupport::Sandbox::current().machineConfig() + "/BRAMO";
+        const QByteArray service = TestSupport::readFile(machine + "/Quelmo.conf");
+        if (QProcess::execute("mount", {"-t", "tmpfs", "tmpfs", machine}) != 0)
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        TestSupport::writeFile(machine + "/Quelmo.conf", service);
+        const bool readOnly = QProcess::execute("mount", {"-o", "remount,ro", machine}) == 0;
+        const QString oldRoot = modelsRoot();
+        placeFile(oldRoot, "vae", "ae.safetensors", 10);
+        const QString newRoot = sandboxPath("unrecorded");
+        QDir().mkpath(newRoot);
+        QString message;
+        {
+            UIWorkload window;
+            answerFolderPicker(newRoot);
+            window.on_move_models_folder();
+            message = window.findChild<QLabel*>("labProgress")->text();
+        }
+        QProcess::execute("umount", {"-l", machine});
+        QVERIFY(readOnly);
+        QVERIFY(QFile::exists(newRoot + "/vae/ae.safetensors"));
+        QCOMPARE(message, "The files are in " + newRoot + ", but the machine settings could not be "
+                          "written: the service and the program still use " + oldRoot);
+    }
+
     void noModelsFolderMovesNothing()
     {
         // Not installed: no models root, and the working folder is someone's home.
