@@ -70,6 +70,7 @@ GNN::ModelFile parse_model_file(const json& element)
         // The library would turn a boolean into 0 or 1; a size must be a number.
         if (!size->is_number())
             throw json_type_error(*size, "number");
+        check_number_range<std::uint64_t>(*size);
         file.size = size->get<std::uint64_t>();
     }
 
@@ -97,8 +98,10 @@ Workload parse_workload(const json& object)
         return workload;
 
     workload.type = object.at("type").get<std::string>();
-    if (const auto minGb = object.find("min_gb"); minGb != object.end())
+    if (const auto minGb = object.find("min_gb"); minGb != object.end()) {
+        check_number_range<int>(*minGb);
         workload.min_gb = minGb->get<int>();
+    }
     workload.name = string_member(object, "name");
     workload.description = string_member(object, "description");
     workload.constrains = object.value("constrains", json());

@@ -3,6 +3,7 @@
 #include "app/json_input.h"
 #include "app/service_paths.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -45,9 +46,19 @@ json models_entry(const Workload& workload, ModelStore& store, bool* installed)
     return entry;
 }
 
+// A hand-edited file with one typo still holds the user's values.
+void keep_rejected(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile backup(path + QStringLiteral(".bak"));
+    if (backup.open(QIODevice::WriteOnly) && backup.write(bytes) == bytes.size() && backup.commit())
+        return;
+    qCritical().noquote() << "Cannot keep" << path << "as" << backup.fileName() << ":"
+                          << backup.errorString();
+}
+
 } // namespace
 
-json read_config_json()
+json read_config_json(bool quiet)
 {
     const QString path = config_file_path();
     if (!QFileInfo::exists(path))
@@ -55,14 +66,20 @@ json read_config_json()
     const QByteArray bytes = read_all_bytes(path);
     if (bytes.isEmpty())
         return nullptr;
+    std::string problem;
     try {
         json document = parse_json(bytes);
         if (document.is_object() || without_content(document))
             return document;
-        show_parse_error(path, json_type_error(document, "object").what());
+        problem = json_type_error(document, "object").what();
     } catch (const std::exception& e) {
-        show_parse_error(path, e.what());
+        problem = e.what();
     }
+    keep_rejected(path, bytes);
+    if (quiet)
+        qCritical().noquote() << "Error parsing" << path << QString::fromStdString(problem);
+    else
+        show_parse_error(path, problem.c_str());
     return nullptr;
 }
 
@@ -119,7 +136,7 @@ bool write_config_json(const json& document)
 bool update_config_json(const ServerConfig& settings, const std::vector<Workload>& catalog,
                         ModelStore& store)
 {
-    const json previous = read_config_json();
+    const json previous = read_config_json(true);
     const json document = build_config_json(settings, catalog, store);
     if (document == previous)
         return false;

@@ -13,9 +13,11 @@
 #include <vector>
 
 // The document at config_file_path(); null when there is no file, it is empty, or
-// it cannot be used (the parse-error box names the fault). An object, an empty
-// array or null comes back as read.
-nlohmann::json read_config_json();
+// it cannot be used. An object, an empty array or null comes back as read. A file
+// that cannot be used is kept as "config.json.bak" beside it, since the next
+// write replaces it; the parse-error box names the fault, or with `quiet` only
+// the log does.
+nlohmann::json read_config_json(bool quiet = false);
 
 // Takes the service settings from a read document: its "server" object, or the
 // whole document for an older flat file (whose other keys are then not carried
@@ -38,5 +40,7 @@ bool write_config_json(const nlohmann::json& document);
 
 // Builds the document and writes it when it differs from the file's. True when it
 // differed, that is when the service should reload, even if the write failed.
+// A file that cannot be used is reported to the log only: the window has shown
+// it when it read the file.
 bool update_config_json(const ServerConfig& settings, const std::vector<Workload>& catalog,
                         ModelStore& store);

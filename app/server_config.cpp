@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <limits>
 #include <type_traits>
 
 using nlohmann::json;
@@ -17,16 +16,6 @@ void note(std::string* problem, const char* what)
         *problem = what;
 }
 
-// The library converts any number to int without a range check.
-void check_int_range(const json& value)
-{
-    if (!value.is_number())
-        return;
-    const double number = value.get<double>();
-    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()))
-        throw json::out_of_range::create(406, "number out of range: " + value.dump(), &value);
-}
-
 template <typename T>
 void read_key(const json& server, const char* key, T& field, std::string* problem)
 {
@@ -35,7 +24,7 @@ void read_key(const json& server, const char* key, T& field, std::string* proble
         return;
     try {
         if constexpr (std::is_same_v<T, int>)
-            check_int_range(*it);
+            check_number_range<int>(*it);
         field = it->get<T>();
     } catch (const json::exception& e) {
         note(problem, e.what());
@@ -103,8 +92,10 @@ json ServerConfig::to_json() const
     server["free-after"] = free_after;
     server["delay-init"] = delay_init;
     server["lora-model-dir"] = lora_model_dir;
-    if (max_vram != 0)
-        server["max-vram"] = fixed_six(max_vram);
+    // A reservation too small for the text reads back as none: write it as none.
+    const std::string vram = fixed_six(max_vram);
+    if (leading_double(vram) != 0)
+        server["max-vram"] = vram;
     else
         server.erase("max-vram");
     return server;

@@ -80,6 +80,7 @@ UIWorkload::UIWorkload(QWidget* parent)
     connect(ui->btnDelete, &QPushButton::clicked, this, &UIWorkload::on_delete_checked);
     connect(ui->btnLoad, &QPushButton::clicked, this, &UIWorkload::on_download_checked);
     connect(ui->btnCancelLoad, &QPushButton::clicked, this, &UIWorkload::on_cancel_loading);
+    connect(ui->btnApply, &QPushButton::clicked, this, &UIWorkload::apply_settings);
     connect(ui->edPort, &QLineEdit::textEdited, this, &UIWorkload::form_to_settings);
     connect(ui->edAfter, &QLineEdit::textEdited, this, &UIWorkload::form_to_settings);
     connect(ui->ckAfter, &QCheckBox::clicked, this, &UIWorkload::form_to_settings);

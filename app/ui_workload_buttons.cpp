@@ -27,14 +27,15 @@ qint64 UIWorkload::used_bytes() const
 void UIWorkload::update_buttons()
 {
     const auto [to_download, to_delete] = model->totals();
-    ui->btnDelete->setEnabled(to_delete != 0);
+    // While downloads run, deleting would trash files being written.
+    ui->btnDelete->setEnabled(to_delete != 0 && !busy);
     QString deleteText = tr("Delete Checked");
     if (to_delete != 0)
         deleteText += QStringLiteral(" (") + format_size(quint64(to_delete)) + QLatin1Char(')');
     ui->btnDelete->setText(deleteText);
 
-    ui->cbCloud->setEnabled(to_download != 0);
-    ui->btnLoad->setEnabled(to_download != 0);
+    ui->cbCloud->setEnabled(to_download != 0 && !busy);
+    ui->btnLoad->setEnabled(to_download != 0 && !busy);
     QString loadText = tr("Download Checked");
     if (to_download != 0)
         loadText += QStringLiteral(" (") + format_size(quint64(to_download)) + QLatin1Char(')');

@@ -32,15 +32,18 @@ QString megabytes(qint64 bytes)
 }
 
 // The service's own record of where its files are, pointed at the new folder.
-void moveServiceSettings(const QString& oldRoot, const QString& newRoot)
+// False when the machine settings could not be written.
+bool moveServiceSettings(const QString& oldRoot, const QString& newRoot)
 {
     auto service = Platform::openSettings(Platform::Scope::Machine, QStringLiteral("BRAMO"),
                                           QStringLiteral("Quelmo"));
     const QString config = service->value(QStringLiteral("config")).toString();
     if (config.startsWith(oldRoot))
         service->setValue(QStringLiteral("config"),
-                          QDir::cleanPath(newRoot + config.mid(oldRoot.size())));
+                          QDir::cleanPath(newRoot + QLatin1Char('/') + config.mid(oldRoot.size())));
     service->setValue(QStringLiteral("models-root-path"), newRoot);
+    service->sync();
+    return service->status() == QSettings::NoError;
 }
 
 // Top-level paths into the old folder become relative to the models folder.
@@ -75,15 +78,19 @@ void UIWorkload::on_delete_checked()
     int count = 0;
     quint64 bytes = 0;
     for (const GNN::ModelFile* file : model->delete_list()) {
+        // What the file held, not what it would hold complete: it may be partial.
+        const quint64 size = store.size_on_disk(*file);
         if (recycle_file(QString::fromStdString(store.file_path(*file)))) {
             ++count;
-            bytes += file->size;
+            bytes += size;
         }
     }
     model->clear_checks();
     model->refresh();
     update_storage_info();
     update_buttons();
+    // config.json must stop listing what went to the trash.
+    apply_settings();
     show_info(QStringLiteral("Deleted files: %1 (%2)").arg(count).arg(format_size(bytes)));
 }
 
@@ -94,6 +101,12 @@ void UIWorkload::on_move_models_folder()
         return;
     }
     const QString root = QString::fromStdString(models_root_path());
+    // Without a models folder an empty root would stand for the working folder.
+    if (root.isEmpty()) {
+        show_error(QStringLiteral("No models folder is set up (is the service installed?); "
+                                  "nothing was moved"));
+        return;
+    }
     const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select New Models Folder"), root,
                                                              QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
@@ -139,10 +152,15 @@ void UIWorkload::on_move_models_folder()
         dialog.close();
         return;
     }
-    QString newRoot = chosen;
-    if (!newRoot.endsWith(QLatin1Char('/')))
-        newRoot += QLatin1Char('/');
-    moveServiceSettings(root, newRoot);
+    // No trailing separator: the service appends its own.
+    const QString newRoot = QDir::cleanPath(chosen);
+    if (!moveServiceSettings(root, newRoot)) {
+        show_error(QStringLiteral("The files are in %1, but the machine settings could not be "
+                                  "written: the service and the program still use %2")
+                       .arg(newRoot, root));
+        dialog.close();
+        return;
+    }
     if (!moveConfigJson(root, newRoot))
         show_error(QStringLiteral("config.json is not a JSON object; it was left as it is"));
     program_store().root = ModelStore(models_root_path()).root;

@@ -1,4 +1,5 @@
 // Requests to the local image-generation service, and its start and stop.
+#include "app/json_input.h"
 #include "app/service_control.h"
 #include "app/ui_workload.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 const QString serviceName = QStringLiteral("BramoQuelmo");
 constexpr int requestTimeout = 20000;
+// The service's replies are a few bytes; a larger one is not the service's.
+constexpr qint64 maxReplyBytes = 1 << 20;
 
 // The service is started by the window once, when it first does not answer.
 bool service_autostart_pending = true;
@@ -26,7 +29,24 @@ void UIWorkload::server_request(const QString& path, std::function<void(const QB
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(3);
     QNetworkReply* reply = network.get(request);
+    // Qt stops reading the socket short of this mark, so an oversized reply never
+    // grows past it; twice the limit leaves room to see it pass the limit.
+    reply->setReadBufferSize(2 * maxReplyBytes);
     const QString where = url.toString();
+    const auto tooLarge = [reply, where, on_error] {
+        on_error(where + QStringLiteral(": Reply larger than 1 MiB"));
+        reply->disconnect();
+        reply->abort();
+        reply->deleteLater();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, tooLarge] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxReplyBytes)
+            tooLarge();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [reply, tooLarge] {
+        if (reply->bytesAvailable() > maxReplyBytes)
+            tooLarge();
+    });
     connect(reply, &QNetworkReply::finished, this, [reply, where, on_reply, on_error] {
         if (reply->error() != QNetworkReply::NoError)
             on_error(where + QStringLiteral(": ") + reply->errorString());
@@ -78,10 +98,12 @@ void UIWorkload::server_free_resources()
 void UIWorkload::on_free_resources_reply(const QByteArray& body)
 {
     try {
-        // A null document becomes an empty object here; any other non-object throws.
-        nlohmann::json document = nlohmann::json::parse(body.constData(), body.constData() + body.size());
-        const nlohmann::json result = document["result"];
-        if (result == "OK")
+        // A null document has no result; any other non-object is a type error.
+        const nlohmann::json document = parse_json(body);
+        if (!document.is_null() && !document.is_object())
+            throw json_type_error(document, "object");
+        const auto result = document.find("result");
+        if (result != document.end() && *result == "OK")
             show_info(QStringLiteral("OK"));
         else
             show_error(QStringLiteral("Server reply: ") + QString::fromUtf8(body));

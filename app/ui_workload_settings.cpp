@@ -56,7 +56,9 @@ void UIWorkload::settings_to_form()
 
 void UIWorkload::form_to_settings()
 {
-    settings.listen_ip = domainJoined() && ui->cbMode->currentIndex() != 0 ? "0.0.0.0" : "127.0.0.1";
+    // No mode chosen and no port typed (the "!Config" state) keep the record's.
+    if (ui->cbMode->currentIndex() >= 0)
+        settings.listen_ip = domainJoined() && ui->cbMode->currentIndex() != 0 ? "0.0.0.0" : "127.0.0.1";
     settings.offload_to_cpu = ui->ckOffload->isChecked();
     settings.delay_init = ui->rbInitOnRequest->isChecked();
     settings.max_vram = ui->ckVRAM->isChecked() ? -ui->sbVRAM->value() : 0;
@@ -68,7 +70,8 @@ void UIWorkload::form_to_settings()
     } else {
         settings.free_after = 0;
     }
-    settings.listen_port = portFromText(ui->edPort->text());
+    if (!ui->edPort->text().isEmpty())
+        settings.listen_port = portFromText(ui->edPort->text());
 }
 
 void UIWorkload::on_cooperative_mode()
@@ -95,6 +98,8 @@ void UIWorkload::load_server_settings()
 {
     const nlohmann::json document = read_config_json();
     if (!settings_from_config_json(document, settings)) {
+        // The controls show the record, so that the first write holds its defaults.
+        settings_to_form();
         const QSignalBlocker modeBlocker(ui->cbMode);
         set_server_status(0);
         ui->cbMode->setCurrentIndex(-1);
@@ -107,6 +112,10 @@ void UIWorkload::load_server_settings()
 void UIWorkload::apply_settings()
 {
     form_to_settings();
+    // Without a models folder the service is not installed: config.json would
+    // land in the file system's root.
+    if (program_store().root.empty())
+        return;
     if (update_config_json(settings, program_catalog(), program_store()))
         server_reload();
 }

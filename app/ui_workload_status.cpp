@@ -61,7 +61,9 @@ void UIWorkload::show_info(const QString& text)
 
 void UIWorkload::show_message(const QString& text)
 {
-    ui->labProgress->setText(text);
+    // Texts may quote a reply or a file; a long one costs every repaint.
+    constexpr int maxChars = 300;
+    ui->labProgress->setText(text.size() > maxChars ? text.left(maxChars) + QChar(0x2026) : text);
     ui->labProgress->show();
     ++pending_messages;
     QTimer::singleShot(5000, this, [this] {

@@ -1,6 +1,7 @@
 // Measures the logger: messages that the category filter drops, passing messages
 // written to the log file, and Qt's default handler writing the same passing lines
 // to a file (standard error redirected), all in one run.
+#include "runtime/log_rules.h"
 #include "runtime/logger.h"
 
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@ Q_LOGGING_CATEGORY(lcPassing, "bench.passing")
 
 constexpr int filteredCount = 1000000;
 constexpr int passingCount = 100000;
+constexpr int ruleCount = 100000;
 
 // Points standard error at `path` until destroyed.
 class StderrRedirect
@@ -59,6 +61,21 @@ void passingLine(int i)
     qCInfo(lcPassing, "passing line %d of the benchmark, about as long as a real one", i);
 }
 
+// Seconds to reduce a table of ruleCount distinct rules, as a long LogRules.txt gives.
+double reductionSeconds()
+{
+    QByteArray text;
+    for (int i = 0; i < ruleCount; ++i)
+        text += "bench.rule" + QByteArray::number(i) + (i % 3 ? "=debug;" : "*=warning;");
+    LogRuleTable table;
+    QString errors;
+    parseLogRules(std::string_view(text.constData(), size_t(text.size())), table, errors);
+    QElapsedTimer timer;
+    timer.start();
+    minimizeLogRules(table);
+    return timer.nsecsElapsed() / 1e9;
+}
+
 } // namespace
 
 int main()
@@ -90,6 +107,7 @@ int main()
     std::printf("passing, to BRAMO.log:        %9d messages, %12.0f per second\n", passingCount, ours);
     std::printf("passing, Qt's default handler: %8d messages, %12.0f per second (to a file)\n",
                 passingCount, qtDefault);
+    std::printf("reducing %d log rules:        %9.3f s\n", ruleCount, reductionSeconds());
     std::printf("log file: %lld bytes; Qt's file: %lld bytes\n",
                 static_cast<long long>(QFileInfo(logFilePath()).size()),
                 static_cast<long long>(QFileInfo(QFile::decodeName(qtFile)).size()));

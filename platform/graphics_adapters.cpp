@@ -1,5 +1,7 @@
 #include "platform/graphics_adapters.h"
 
+#include "platform/video_memory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,8 +71,20 @@ GraphicsAdapter readCard(const QString& cardFolder, const QStringList& pciIdFile
             adapter.description += QStringLiteral(" [%1:%2]").arg(QString::fromLatin1(vendorId),
                                                                   QString::fromLatin1(deviceId));
     }
+    adapter.hardware = !vendorId.isEmpty() && !deviceId.isEmpty();
     adapter.dedicatedVideoMemory =
         readAttribute(device + QStringLiteral("mem_info_vram_total")).toULongLong();
+    if (adapter.dedicatedVideoMemory == 0 && vendorId == "10de") {
+        // The device link ends in the PCI address, which NVML knows the card by.
+        const QString address = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
+        adapter.dedicatedVideoMemory = nvidiaVideoMemory(address);
+    }
+    if (adapter.dedicatedVideoMemory == 0 && vendorId == "8086") {
+        const QStringList nodes =
+            QDir(device + QStringLiteral("drm")).entryList({QStringLiteral("renderD*")}, QDir::Dirs);
+        if (!nodes.isEmpty())
+            adapter.dedicatedVideoMemory = intelLocalMemory(QStringLiteral("/dev/dri/") + nodes.first());
+    }
     return adapter;
 }
 

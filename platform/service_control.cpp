@@ -21,10 +21,13 @@ namespace Platform {
 
 namespace {
 
+// The pid belongs with the registration: services registered in relocated machine
+// settings (a test, a portable run) are not the system's, whatever rights we have.
 QString pidFolder()
 {
     const QString system = QStringLiteral("/run/BRAMO");
-    if (QDir().mkpath(system) && access(QFile::encodeName(system).constData(), W_OK) == 0)
+    if (settingsFolder(Scope::Machine) == QLatin1String("/etc/xdg") && QDir().mkpath(system)
+        && access(QFile::encodeName(system).constData(), W_OK) == 0)
         return system;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath());
     return runtime + QStringLiteral("/BRAMO");

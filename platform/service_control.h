@@ -46,7 +46,7 @@ private:
 };
 
 // Where a service's pid file lives: /run/BRAMO, or $XDG_RUNTIME_DIR/BRAMO when
-// /run cannot be written.
+// /run cannot be written or the machine settings are not /etc/xdg.
 QString servicePidFile(const QString& name);
 
 } // namespace Platform

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_map>
 
 namespace {
 
@@ -227,28 +228,79 @@ void parseLogRules(std::string_view text, LogRuleTable& table, QString& errors)
     }
 }
 
+namespace {
+
+// Patterns of rules met so far, by kind, each with the position it was met at.
+// A rule's covering rules are found by looking up each prefix of its pattern, so
+// the reduction stays linear in the number of rules.
+struct PatternIndex
+{
+    std::unordered_map<std::string_view, size_t> exact;
+    std::unordered_map<std::string_view, size_t> prefix;
+
+    void add(const LogRule& rule, size_t position)
+    {
+        (rule.matchType == LogRule::Prefix ? prefix : exact)[rule.pattern] = position;
+    }
+
+    // The position of the last added rule that covers `rule`; npos for none.
+    size_t lastCovering(const LogRule& rule) const
+    {
+        size_t found = std::string_view::npos;
+        const auto consider = [&found](const std::unordered_map<std::string_view, size_t>& map,
+                                       std::string_view pattern) {
+            const auto it = map.find(pattern);
+            if (it != map.end() && (found == std::string_view::npos || it->second > found))
+                found = it->second;
+        };
+        const std::string_view pattern(rule.pattern);
+        if (rule.matchType == LogRule::Exact)
+            consider(exact, pattern);
+        for (size_t length = 0; length <= pattern.size(); ++length)
+            consider(prefix, pattern.substr(0, length));
+        return found;
+    }
+};
+
+void eraseMarked(LogRuleTable& table, const std::vector<bool>& remove)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (remove[i])
+            continue;
+        if (kept != i)
+            table[kept] = std::move(table[i]);
+        ++kept;
+    }
+    table.resize(kept);
+}
+
+} // namespace
+
 void minimizeLogRules(LogRuleTable& table)
 {
     // A rule that a later one covers never decides a category's flags.
-    for (size_t i = 0; i < table.size();) {
-        const bool covered = std::any_of(table.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                         table.end(),
-                                         [&](const LogRule& later) { return later.covers(table[i]); });
-        if (covered)
-            table.erase(table.begin() + static_cast<std::ptrdiff_t>(i));
-        else
-            ++i;
-    }
-    // A rule that sets what the nearest rule beneath it sets changes nothing.
-    for (size_t k = table.size(); k-- > 1;) {
-        for (size_t j = k; j-- > 0;) {
-            if (table[j].covers(table[k])) {
-                if (table[j].level == table[k].level)
-                    table.erase(table.begin() + static_cast<std::ptrdiff_t>(k));
-                break;
-            }
+    std::vector<bool> remove(table.size(), false);
+    {
+        PatternIndex later;
+        for (size_t i = table.size(); i-- > 0;) {
+            remove[i] = later.lastCovering(table[i]) != std::string_view::npos;
+            later.add(table[i], i);
         }
     }
+    eraseMarked(table, remove);
+
+    // A rule that sets what the nearest rule beneath it sets changes nothing.
+    remove.assign(table.size(), false);
+    {
+        PatternIndex earlier;
+        for (size_t k = 0; k < table.size(); ++k) {
+            const size_t j = earlier.lastCovering(table[k]);
+            remove[k] = j != std::string_view::npos && table[j].level == table[k].level;
+            earlier.add(table[k], k);
+        }
+    }
+    eraseMarked(table, remove);
 }
 
 bool applyLogRules(const LogRuleTable& table, QLoggingCategory* category)

@@ -116,13 +116,18 @@ QString formatGpuDescription(const std::vector<Platform::GraphicsAdapter>& adapt
     text.reserve(512);
     bool listed = false;
     for (const Platform::GraphicsAdapter& adapter : adapters) {
-        // Software adapters have no dedicated memory.
-        if (adapter.dedicatedVideoMemory == 0)
+        // Software adapters have no dedicated memory; a card whose size its
+        // driver does not tell is still a card.
+        if (adapter.dedicatedVideoMemory == 0 && !adapter.hardware)
             continue;
         if (listed)
             text += QStringLiteral("\n         : ");
-        text += adapter.description + QStringLiteral(" (")
-                + QString::number(adapter.dedicatedVideoMemory >> 20) + QStringLiteral(" MB VRAM)");
+        text += adapter.description;
+        if (adapter.dedicatedVideoMemory != 0)
+            text += QStringLiteral(" (") + QString::number(adapter.dedicatedVideoMemory >> 20)
+                    + QStringLiteral(" MB VRAM)");
+        else
+            text += QStringLiteral(" (VRAM unknown)");
         listed = true;
     }
     return text;

@@ -1,8 +1,11 @@
 #include "service/service_install.h"
 
+#include "app/config_json.h"
 #include "app/service_paths.h"
 #include "platform/registry.h"
 #include "service/service_log.h"
+
+#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -43,6 +46,18 @@ int install_service(const QString& modelsFolder)
         quelmo->setValue(QStringLiteral("models-root-path"), modelsFolder);
         if (!saved(*quelmo))
             return 1;
+    }
+    // A fresh installation starts configured, with the settings' defaults.
+    const QString config = config_file_path();
+    const bool located = !quelmo->value(QStringLiteral("config")).toString().isEmpty()
+                         || !quelmo->value(QStringLiteral("models-root-path")).toString().isEmpty();
+    if (located && !QFileInfo::exists(config)) {
+        nlohmann::json document = nlohmann::json::object();
+        document["server"] = ServerConfig().to_json();
+        if (!write_config_json(document)) {
+            log_line(QStringLiteral("cannot write %1").arg(config));
+            return 1;
+        }
     }
     log_line(QStringLiteral("installed as BramoQuelmo in %1; models folder \"%2\", configuration %3")
                  .arg(services->fileName(), QString::fromStdString(models_root_path()),

@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>Vivenzo</source>
-        <translation>Vivenzo</translation>
+        <translation>Вивенцо | Vivenzo</translation>
     </message>
     <message>
         <source>Apply Settings</source>
@@ -225,7 +225,7 @@
     </message>
     <message>
         <source>sparo</source>
-        <translation>BRAMO Sparo AI</translation>
+        <translation>БРАМО Эспаро ИИ</translation>
     </message>
     <message>
         <source>Connecting, loading models, and using resources</source>

@@ -108,6 +108,13 @@ private slots:
             << "type must be string, but is number";
         QTest::newRow("tag null") << "[" + bWorkload + R"(,{"type":"t","tag":null,"models":[]}])"
                                   << "/b:" << "type must be string, but is null";
+        QTest::newRow("size beyond 64 bits")
+            << withFile(R"({"kind":"vae","filename":"f","size":1e30})") << kept << "number out of range: 1e+30";
+        QTest::newRow("size negative")
+            << withFile(R"({"kind":"vae","filename":"f","size":-5})") << kept << "number out of range: -5";
+        QTest::newRow("min_gb beyond int")
+            << "[" + bWorkload + R"(,{"type":"t","min_gb":1e20,"models":[]}])" << "/b:"
+            << "number out of range: 1e+20";
         QTest::newRow("min_gb as a string")
             << "[" + bWorkload + R"(,{"type":"t","min_gb":"8","models":[]}])" << "/b:"
             << "type must be number, but is string";

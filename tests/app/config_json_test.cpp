@@ -68,6 +68,10 @@ private slots:
         QVERIFY(!none.to_json().contains("max-vram"));
         QCOMPARE(ServerConfig::from_json(none.to_json()).max_vram, 0.0);
         QCOMPARE(ServerConfig().to_json()["max-vram"], json("-0.100000"));
+        // Below the printed precision: no reservation, as it reads back.
+        ServerConfig tiny;
+        tiny.max_vram = -4e-7;
+        QVERIFY(!tiny.to_json().contains("max-vram"));
     }
 
     void flatFile()

@@ -96,6 +96,13 @@ private slots:
         QCOMPARE(shippedModel.data(shippedModel.index(0, 0)).toString(), QString("Vivenzo"));
         QCOMPARE(shippedModel.rowCount(shippedModel.index(0, 0)), 5);
         QCOMPARE(shippedModel.rowCount(shippedModel.index(1, 0)), 1);
+        BramoApplication::instance()->switchLanguage("ru");
+        const QString russian[] = {shippedModel.data(shippedModel.index(0, 0)).toString(),
+                                   shippedModel.data(shippedModel.index(1, 0)).toString()};
+        BramoApplication::instance()->switchLanguage("en");
+        QCOMPARE(russian[0], QString("Вивенцо | Vivenzo"));
+        QCOMPARE(russian[1], QString("БРАМО Эспаро ИИ"));
+        QCOMPARE(shippedModel.data(shippedModel.index(1, 0)).toString(), QString("BRAMO Sparo AI"));
     }
 
     void checks()

@@ -2,6 +2,8 @@
 
 #include "platform/registry.h"
 
+#include <QTcpServer>
+
 GNN::ModelFile modelFile(ModelKind kind, const std::string& name, std::uint64_t size)
 {
     GNN::ModelFile file;
@@ -20,4 +22,19 @@ void setServiceValues(const QString& config, const QString& modelsRoot)
     if (!modelsRoot.isEmpty())
         settings->setValue("models-root-path", modelsRoot);
     settings->sync();
+}
+
+quint16 closedPort()
+{
+    static const quint16 port = [] {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
+    }();
+    return port;
+}
+
+QByteArray serverConfig(quint16 port)
+{
+    return R"({"server": {"listen-port": )" + QByteArray::number(port) + "}}";
 }

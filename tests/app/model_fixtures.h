@@ -10,5 +10,12 @@
 // A catalog file of `kind`, `name` and `size`, without URLs.
 GNN::ModelFile modelFile(ModelKind kind, const std::string& name, std::uint64_t size);
 
+// A port of 127.0.0.1 that this process held and let go: nothing listens there,
+// so a request to it fails at once without reaching anyone else's service.
+quint16 closedPort();
+
+// config.json text whose "server" names only `port`.
+QByteArray serverConfig(quint16 port);
+
 // The service's machine settings with only the given values (empty: absent).
 void setServiceValues(const QString& config, const QString& modelsRoot);

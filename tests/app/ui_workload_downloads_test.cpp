@@ -5,11 +5,13 @@
 #include "gui/bramo_application.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
+#include "tests/app/model_fixtures.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/nginx_server.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -105,6 +107,7 @@ class UIWorkloadDownloadsTest : public QObject
     TestSupport::NginxServer nginx;
     TestSupport::FaultServer faults{QByteArray(1000, 'f')};
     MessageBoxCatcher* boxes = nullptr;
+    qint64 hugeSize = 0;
 
 private slots:
     void initTestCase()
@@ -121,9 +124,9 @@ private slots:
         service->setValue("models-root-path", modelsRoot());
         service->sync();
         QDir().mkpath(modelsRoot());
-        TestSupport::writeFile(modelsRoot() + "/config.json", R"({"server": {"listen-port": 1}})");
+        TestSupport::writeFile(modelsRoot() + "/config.json", serverConfig(closedPort()));
         // Exactly the free space of the models folder's volume: never enough.
-        const qint64 free = QStorageInfo(modelsRoot()).bytesAvailable();
+        hugeSize = QStorageInfo(modelsRoot()).bytesAvailable();
 
         const json catalog = json::array({
             workload("First", {modelFile("diff", "a.bin", sizeA, nginx.url("/a.bin")),
@@ -134,7 +137,7 @@ private slots:
                               modelFile("llm", "slow2.bin", sizeSlow, nginx.url("/slow/slow2.bin")),
                               modelFile("lora", "slow3.bin", sizeSlow, nginx.url("/slow/slow3.bin"))}),
             workload("Short", {modelFile("ipa", "cut.bin", 1000, faults.url("/cut"))}),
-            workload("Huge", {modelFile("ctrln", "huge.bin", free, nginx.url("/a.bin"))}),
+            workload("Huge", {modelFile("ctrln", "huge.bin", hugeSize, nginx.url("/a.bin"))}),
         });
         nginx.trustCertificate();
         QVERIFY(installCatalog(catalog));
@@ -188,6 +191,31 @@ private slots:
         QVERIFY(!window.isBusy());
     }
 
+    void buttonsStayOffWhileLoading()
+    {
+        UIWorkload window;
+        check(window, "Slow");
+        window.on_download_checked();
+        QTRY_VERIFY_WITH_TIMEOUT(sizeOf("unet/slow1.bin") > 0, 5000);
+        auto* remove = window.findChild<QPushButton*>("btnDelete");
+        auto* load = window.findChild<QPushButton*>("btnLoad");
+        auto* source = window.findChild<QComboBox*>("cbCloud");
+        const auto anyEnabled = [&] {
+            return remove->isEnabled() || load->isEnabled() || source->isEnabled();
+        };
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&window, &activate);
+        const bool afterActivation = anyEnabled();
+        auto* languages = window.findChild<QComboBox*>("cbLang");
+        languages->setCurrentIndex(1);
+        languages->setCurrentIndex(0);
+        const bool afterLanguageSwitch = anyEnabled();
+        window.on_cancel_loading();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
+        QVERIFY(!afterActivation);
+        QVERIFY(!afterLanguageSwitch);
+    }
+
     void bodyCutShortIsNotReady()
     {
         UIWorkload window;
@@ -200,6 +228,9 @@ private slots:
 
     void freeSpaceExactlyEqualRefuses()
     {
+        // The volume is shared with other processes, which may free space meanwhile.
+        if (QStorageInfo(modelsRoot()).bytesAvailable() > hugeSize)
+            QSKIP("free space grew since the catalog was made");
         boxes->boxes.clear();
         UIWorkload window;
         check(window, "Huge");

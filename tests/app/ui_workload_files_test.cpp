@@ -6,6 +6,7 @@
 #include "gui/bramo_application.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
+#include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
@@ -50,13 +51,14 @@ QModelIndex workloadRow(QAbstractItemModel* model, const QString& name)
     return {};
 }
 
-// Answers the next folder picker with `folder` (or cancels it when empty).
-void answerFolderPicker(const QString& folder)
+// Answers the next folder picker with `folder` (or cancels it when empty); stops
+// looking when `context` dies.
+void answerFolderPicker(const QString& folder, QObject* context = qApp)
 {
-    QTimer::singleShot(50, [folder] {
+    QTimer::singleShot(50, context, [folder, context] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
-            return answerFolderPicker(folder);
+            return answerFolderPicker(folder, context);
         if (folder.isEmpty()) {
             dialog->reject();
             return;
@@ -64,6 +66,16 @@ void answerFolderPicker(const QString& folder)
         dialog->setDirectory(folder);
         QMetaObject::invokeMethod(dialog, "accept");
     });
+}
+
+bool listedInConfig(const QString& root, const std::string& workload)
+{
+    const auto document = nlohmann::json::parse(TestSupport::readFile(root + "/config.json").toStdString());
+    for (const auto& entry : document.value("models", nlohmann::json::array())) {
+        if (entry.at("name") == workload)
+            return true;
+    }
+    return false;
 }
 
 QString trashFile(const QString& name)
@@ -93,7 +105,7 @@ private slots:
         settings->remove("config");
         settings->sync();
         program_store().root = root.toStdString();
-        TestSupport::writeFile(root + "/config.json", R"({"server": {"listen-port": 1}})");
+        TestSupport::writeFile(root + "/config.json", serverConfig(closedPort()));
     }
 
     void deletionKeepsSharedFiles()
@@ -121,13 +133,29 @@ private slots:
     void deletionOfAPartlyPresentWorkload()
     {
         const QString root = modelsRoot();
-        placeFile(root, "ipa", "ip-adapter_sd15.safetensors", 44642768);
+        // A partial download: the message counts what was on disk.
+        placeFile(root, "ipa", "ip-adapter_sd15.safetensors", 1 << 20);
         UIWorkload window;
         auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
         model->setData(workloadRow(model, "SD 1.5 IP-Adapter"), Qt::Checked, Qt::CheckStateRole);
         window.on_delete_checked();
-        QCOMPARE(window.findChild<QLabel*>("labProgress")->text(), QString("Deleted files: 1 (42.6 MB)"));
+        QCOMPARE(window.findChild<QLabel*>("labProgress")->text(), QString("Deleted files: 1 (1.0 MB)"));
         QVERIFY(!QFile::exists(root + "/ipa/ip-adapter_sd15.safetensors"));
+    }
+
+    void deletionRewritesConfigJson()
+    {
+        const QString root = modelsRoot();
+        placeFile(root, "unet", "v1-5-pruned-emaonly.safetensors", 4265146304);
+        placeFile(root, "ipa", "ip-adapter_sd15.safetensors", 44642768);
+        placeFile(root, "clipv", "ip-adapter-image-encoder-vit-h.safetensors", 2528373448);
+        UIWorkload window;
+        window.apply_settings();
+        QVERIFY(listedInConfig(root, "SD 1.5 IP-Adapter"));
+        auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
+        model->setData(workloadRow(model, "SD 1.5 IP-Adapter"), Qt::Checked, Qt::CheckStateRole);
+        window.on_delete_checked();
+        QVERIFY(!listedInConfig(root, "SD 1.5 IP-Adapter"));
     }
 
     void moveWithinOneFileSystem()
@@ -143,7 +171,7 @@ private slots:
         settings->setValue("config", oldRoot + "/config.json");
         settings->sync();
         TestSupport::writeFile(oldRoot + "/config.json",
-                               ("{\"server\": {\"listen-port\": 1}, \"models-root-path\": \"" + oldRoot
+                               ("{\"server\": {\"listen-port\": " + QString::number(closedPort()) + "}, \"models-root-path\": \"" + oldRoot
                                 + "\", \"lora\": \"" + oldRoot + "/lora/style.safetensors\"}")
                                    .toUtf8());
 
@@ -156,12 +184,12 @@ private slots:
         QVERIFY(QFile::exists(newRoot + "/lora/style.safetensors"));
         QVERIFY(!QFile::exists(oldRoot + "/vae"));
         QVERIFY(QFile::exists(oldRoot + "/.hidden"));
-        QCOMPARE(modelsRoot(), newRoot + "/");
+        QCOMPARE(modelsRoot(), newRoot);
         QCOMPARE(serviceSettings()->value("config").toString(), newRoot + "/config.json");
         const auto document = nlohmann::json::parse(TestSupport::readFile(newRoot + "/config.json").toStdString());
-        QCOMPARE(QString::fromStdString(document.at("models-root-path").get<std::string>()), newRoot + "/");
+        QCOMPARE(QString::fromStdString(document.at("models-root-path").get<std::string>()), newRoot);
         QCOMPARE(document.at("lora").get<std::string>(), std::string("lora/style.safetensors"));
-        QCOMPARE(QString::fromStdString(program_store().root), newRoot + "/");
+        QCOMPARE(QString::fromStdString(program_store().root), newRoot);
     }
 
     void moveRefused_data()
@@ -188,6 +216,59 @@ private slots:
         QVERIFY2(boxes->boxes.at(0).text.contains(text), qPrintable(boxes->boxes.at(0).text));
         QVERIFY(QFile::exists(oldRoot + "/vae/ae.safetensors"));
         QCOMPARE(modelsRoot(), oldRoot);
+    }
+
+    void unwritableMachineSettingsAreTold()
+    {
+        // The machine settings on a read-only file system of their own.
+        const QString machine = TestSupport::Sandbox::current().machineConfig() + "/BRAMO";
+        const QByteArray service = TestSupport::readFile(machine + "/Quelmo.conf");
+        if (QProcess::execute("mount", {"-t", "tmpfs", "tmpfs", machine}) != 0)
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        TestSupport::writeFile(machine + "/Quelmo.conf", service);
+        const bool readOnly = QProcess::execute("mount", {"-o", "remount,ro", machine}) == 0;
+        const QString oldRoot = modelsRoot();
+        placeFile(oldRoot, "vae", "ae.safetensors", 10);
+        const QString newRoot = sandboxPath("unrecorded");
+        QDir().mkpath(newRoot);
+        QString message;
+        {
+            UIWorkload window;
+            answerFolderPicker(newRoot);
+            window.on_move_models_folder();
+            message = window.findChild<QLabel*>("labProgress")->text();
+        }
+        QProcess::execute("umount", {"-l", machine});
+        QVERIFY(readOnly);
+        QVERIFY(QFile::exists(newRoot + "/vae/ae.safetensors"));
+        QCOMPARE(message, "The files are in " + newRoot + ", but the machine settings could not be "
+                          "written: the service and the program still use " + oldRoot);
+    }
+
+    void noModelsFolderMovesNothing()
+    {
+        // Not installed: no models root, and the working folder is someone's home.
+        auto settings = serviceSettings();
+        settings->remove("models-root-path");
+        settings->sync();
+        program_store().root.clear();
+        const QString home = sandboxPath("workdir");
+        TestSupport::writeFile(home + "/notes.txt", "mine");
+        const QString target = sandboxPath("target");
+        QDir().mkpath(target);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(home);
+        {
+            QObject picker;
+            answerFolderPicker(target, &picker);
+            UIWorkload window;
+            window.on_move_models_folder();
+            QVERIFY(window.findChild<QLabel*>("labProgress")->text().contains("nothing was moved"));
+        }
+        QDir::setCurrent(previous);
+        QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"notes.txt"});
+        QVERIFY(QDir(target).isEmpty());
+        QVERIFY(boxes->boxes.isEmpty());
     }
 
     void pickerCancelled()

@@ -8,10 +8,15 @@
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -27,6 +32,7 @@ public:
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     const QByteArray request = socket->readAll();
                     const QByteArray path = request.split(' ').value(1);
+                    ++hits[path];
                     if (!replies.contains(path))
                         return;
                     socket->write(replies.value(path));
@@ -45,6 +51,7 @@ public:
 
     QTcpServer server;
     QHash<QByteArray, QByteArray> replies;
+    QHash<QByteArray, int> hits;
 };
 
 QString messageLine(UIWorkload& window)
@@ -105,25 +112,38 @@ private slots:
 
     void freeResources_data()
     {
-        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("red");
-        QTest::newRow("ok") << QByteArray(R"({"result":"OK"})") << "OK" << false;
-        QTest::newRow("busy") << QByteArray(R"({"result":"busy"})") << R"(Server reply: {"result":"busy"})" << true;
-        QTest::newRow("empty") << QByteArray() << "Exception caught: [json.exception.parse_error.101]" << true;
-        QTest::newRow("array") << QByteArray("[1]") << "Exception caught: [json.exception.type_error" << true;
+        const auto ok = [](const QByteArray& body) { return ScriptedServer::reply("200 OK", body); };
+        QTest::newRow("ok") << ok(R"({"result":"OK"})") << "OK" << false;
+        QTest::newRow("busy") << ok(R"({"result":"busy"})") << R"(Server reply: {"result":"busy"})" << true;
+        QTest::newRow("empty") << ok("") << "Exception caught: [json.exception.parse_error.101]" << true;
+        QTest::newRow("array") << ok("[1]") << "Exception caught: [json.exception.type_error" << true;
+        QTest::newRow("null") << ok("null") << "Server reply: null" << true;
+        const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+        QTest::newRow("nested 100,000 deep")
+            << ok(R"({"result":)" + deep + "}") << "Exception caught: document nested deeper" << true;
+        QTest::newRow("long text, cut")
+            << ok(R"({"result":")" + QByteArray(100000, 'x') + R"("})") << "Server reply: {" << true;
+        const QByteArray huge(2 << 20, ' ');
+        const QString tooLarge = base + "bramo/v1/free-resources: Reply larger than 1 MiB";
+        QTest::newRow("oversized") << ok(huge) << tooLarge << true;
+        QTest::newRow("oversized, no length")
+            << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + huge) << tooLarge << true;
     }
     void freeResources()
     {
-        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, reply);
         QFETCH(QString, message);
         QFETCH(bool, red);
         service->replies["/"] = ScriptedServer::reply("200 OK", "");
-        service->replies["/bramo/v1/free-resources"] = ScriptedServer::reply("200 OK", body);
+        service->replies["/bramo/v1/free-resources"] = reply;
         UIWorkload window;
         QTRY_COMPARE(window.serverStatus(), 2);
         window.server_free_resources();
         QTRY_VERIFY2(messageLine(window).startsWith(message), qPrintable(messageLine(window)));
+        QVERIFY(messageLine(window).size() <= 301);
         const QColor colour = window.findChild<QLabel*>("labProgress")->palette().color(QPalette::WindowText);
         QCOMPARE(colour == QColor(Qt::red), red);
     }
@@ -138,6 +158,32 @@ private slots:
                                            .arg(service->server.serverPort()).toUtf8());
         window.server_reload();
         QTRY_COMPARE(window.serverSettings().free_after, 7);
+    }
+
+    void applySettingsWritesAndReloadsOnce()
+    {
+        service->replies["/"] = ScriptedServer::reply("200 OK", "");
+        service->replies["/bramo/v1/reload"] = ScriptedServer::reply("200 OK", "");
+        UIWorkload window;
+        QTRY_COMPARE(window.serverStatus(), 2);
+        // The previous window's last reload may arrive only now.
+        QTest::qWait(200);
+        service->hits.clear();
+        auto* idle = window.findChild<QCheckBox*>("ckAfter");
+        if (!idle->isChecked())
+            QTest::mouseClick(idle, Qt::LeftButton);
+        window.findChild<QLineEdit*>("edAfter")->clear();
+        QTest::keyClicks(window.findChild<QLineEdit*>("edAfter"), "15");
+        auto* apply = window.findChild<QPushButton*>("btnApply");
+        QTest::mouseClick(apply, Qt::LeftButton);
+        const QString config = TestSupport::Sandbox::current().root() + "/models/config.json";
+        const auto written = nlohmann::json::parse(TestSupport::readFile(config).toStdString());
+        QCOMPARE(written.at("server").at("free-after").get<int>(), 15);
+        QTRY_COMPARE(service->hits.value("/bramo/v1/reload"), 1);
+        // Nothing changed since: no second write, no second reload.
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QTest::qWait(300);
+        QCOMPARE(service->hits.value("/bramo/v1/reload"), 1);
     }
 
     void silentServiceTimesOut()

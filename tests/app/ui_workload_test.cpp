@@ -10,10 +10,12 @@
 #include "styles/style_factory.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
+#include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
 #include <QAbstractItemModel>
+#include <QTcpServer>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +59,13 @@ QModelIndex ipAdapterRow(QAbstractItemModel* model, int column = 0)
     return {};
 }
 
+// Without a usable file the window asks the default port: the test holds it, so
+// that no service of this machine is reached.
+bool holdDefaultPort(QTcpServer& server)
+{
+    return server.listen(QHostAddress::LocalHost, quint16(ServerConfig().listen_port));
+}
+
 template <typename T>
 T* child(UIWorkload& window, const char* name)
 {
@@ -89,7 +98,7 @@ private slots:
     {
         QDir(modelsRoot()).removeRecursively();
         // A port nothing listens on: the status request fails at once.
-        TestSupport::writeFile(configPath(), R"({"server": {"listen-port": 1}})");
+        TestSupport::writeFile(configPath(), serverConfig(closedPort()));
     }
 
     void languagesAndPages()
@@ -205,7 +214,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("port");
-        QTest::newRow("empty") << "" << 1234;
+        QTest::newRow("empty keeps the file's") << "" << int(closedPort());
         QTest::newRow("zero") << "0" << 1234;
         QTest::newRow("highest") << "65534" << 65534;
         QTest::newRow("too high") << "65535" << 1234;
@@ -266,14 +275,41 @@ private slots:
         QCOMPARE(written.at("models").at(0).at("name").get<std::string>(), std::string("Z-Image-Turbo Q4_K"));
     }
 
-    void missingConfig()
+    void missingConfigWritesTheDefaults()
     {
+        QTcpServer defaultPort;
+        if (!holdDefaultPort(defaultPort))
+            QSKIP("port 1234 is in use on this machine");
         QFile::remove(configPath());
-        UIWorkload window;
-        // The indicator reads "Checking..." until the status request answers.
-        QCOMPARE(window.serverStatus(), 0);
-        QCOMPARE(child<QComboBox>(window, "cbMode")->currentIndex(), -1);
-        QCOMPARE(child<QLineEdit>(window, "edPort")->text(), QString());
+        {
+            UIWorkload window;
+            // The indicator reads "Checking..." until the status request answers.
+            QCOMPARE(window.serverStatus(), 0);
+            QCOMPARE(child<QComboBox>(window, "cbMode")->currentIndex(), -1);
+            QCOMPARE(child<QLineEdit>(window, "edPort")->text(), QString());
+        }
+        const auto written = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString());
+        QCOMPARE(written.at("server"), ServerConfig().to_json());
+    }
+
+    void brokenConfigKeptAsBackup()
+    {
+        QTcpServer defaultPort;
+        if (!holdDefaultPort(defaultPort))
+            QSKIP("port 1234 is in use on this machine");
+        const QByteArray broken = R"({"server": {"listen-port": 1, "free-after": 9,}, "mine": 1})";
+        TestSupport::writeFile(configPath(), broken);
+        boxes.boxes.clear();
+        {
+            UIWorkload window;
+            QCOMPARE(boxes.boxes.size(), 1);
+            QVERIFY(boxes.boxes.at(0).text.startsWith("Error parsing " + configPath()));
+        }
+        // The close rewrote the file; the user's bytes are beside it, and the
+        // second read (after the event loop) told only the log.
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(TestSupport::readFile(configPath() + ".bak"), broken);
+        QVERIFY(nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString()).contains("server"));
     }
 
     void activationRefreshes()

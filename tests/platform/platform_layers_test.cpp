@@ -141,6 +141,10 @@ private slots:
 
         QVERIFY(service->start());
         QVERIFY(waitForState(*service, Platform::ServiceState::Running));
+        // Relocated machine settings keep the pid out of the machine's /run.
+        QCOMPARE(Platform::servicePidFile(name),
+                 TestSupport::Sandbox::current().runtimeDir() + "/BRAMO/" + name + ".pid");
+        QVERIFY(QFile::exists(Platform::servicePidFile(name)));
         QVERIFY(!service->start());
         QCOMPARE(Platform::lastError(), 1056u);
         QVERIFY(service->stop());

@@ -3,6 +3,7 @@
 #include "tests/support/test_main.h"
 
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 
 using TestSupport::Sandbox;
 
@@ -123,6 +124,43 @@ private slots:
         LogRuleTable table = defaultsWith(text);
         minimizeLogRules(table);
         QTEST(listLogRules(table), "listing");
+    }
+
+    // Random tables over a few nested names, against the two passes as defined.
+    void minimizeMatchesTheDefinition()
+    {
+        const char* const patterns[] = {"", "a", "a.b", "a.b.c", "a.c", "b", "ab"};
+        const int levels[] = {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg, QtFatalMsg};
+        QRandomGenerator random(12);
+        for (int round = 0; round < 2000; ++round) {
+            LogRuleTable table;
+            const int size = random.bounded(1, 12);
+            for (int i = 0; i < size; ++i)
+                table.push_back({patterns[random.bounded(7)], levels[random.bounded(5)],
+                                 random.bounded(2) ? LogRule::Prefix : LogRule::Exact});
+            LogRuleTable expected = table;
+            for (size_t i = 0; i < expected.size();) {
+                bool covered = false;
+                for (size_t j = i + 1; j < expected.size(); ++j)
+                    covered = covered || expected[j].covers(expected[i]);
+                if (covered)
+                    expected.erase(expected.begin() + std::ptrdiff_t(i));
+                else
+                    ++i;
+            }
+            for (size_t k = expected.size(); k-- > 1;) {
+                for (size_t j = k; j-- > 0;) {
+                    if (expected[j].covers(expected[k])) {
+                        if (expected[j].level == expected[k].level)
+                            expected.erase(expected.begin() + std::ptrdiff_t(k));
+                        break;
+                    }
+                }
+            }
+            const QString before = listLogRules(table);
+            minimizeLogRules(table);
+            QVERIFY2(listLogRules(table) == listLogRules(expected), qPrintable(before));
+        }
     }
 
     void categoryFlags_data()

@@ -107,6 +107,10 @@ private slots:
         QTest::newRow("software first") << std::vector<GraphicsAdapter>{software, rtx, software}
                                         << "NVIDIA GeForce RTX 3070 (8192 MB VRAM)";
         QTest::newRow("software only") << std::vector<GraphicsAdapter>{software} << "";
+        const GraphicsAdapter arc{"Intel Corporation AlderLake-S GT1", 0, true};
+        QTest::newRow("card of unknown size") << std::vector<GraphicsAdapter>{software, arc, rtx}
+                                              << "Intel Corporation AlderLake-S GT1 (VRAM unknown)\n"
+                                                 "         : NVIDIA GeForce RTX 3070 (8192 MB VRAM)";
     }
     void gpu()
     {
@@ -189,11 +193,13 @@ private slots:
         QCOMPARE(int(adapters.size()), 4);
         QCOMPARE(adapters[0].description, QString("simpledrm"));
         QCOMPARE(adapters[0].dedicatedVideoMemory, 0ull);
+        QVERIFY(!adapters[0].hardware);
         QCOMPARE(adapters[1].description,
                  QString("Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]"));
         QCOMPARE(adapters[1].dedicatedVideoMemory, 17163091968ull);
         QCOMPARE(adapters[2].description, QString("Intel Corporation AlderLake-S GT1"));
         QCOMPARE(adapters[2].dedicatedVideoMemory, 0ull);
+        QVERIFY(adapters[2].hardware);
         QCOMPARE(adapters[3].description, QString("amdgpu [1002:1234]"));
         QVERIFY(Platform::graphicsAdaptersIn(dir.path() + "/none", {}).empty());
     }

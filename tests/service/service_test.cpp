@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 quint16 freePort()
@@ -88,11 +90,18 @@ private slots:
         auto quelmo = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
         QCOMPARE(quelmo->value("models-root-path").toString(), models);
         QVERIFY(QFileInfo(models).isDir());
+        // A fresh installation starts configured with the settings' defaults.
+        const auto written = nlohmann::json::parse(TestSupport::readFile(models + "/config.json").toStdString());
+        QCOMPARE(written, nlohmann::json::parse(R"({"server": {"default-model": "Z-Image-Turbo Q4_K",
+            "listen-ip": "127.0.0.1", "listen-port": 1234, "offload-to-cpu": true, "mmap": true,
+            "free-after": 0, "delay-init": true, "lora-model-dir": "lora", "max-vram": "-0.100000"}})"));
 
-        // Paths an installation already set stay as they are.
+        // Paths and a config.json an installation already set stay as they are.
+        TestSupport::writeFile(models + "/config.json", "{}");
         QCOMPARE(QProcess::execute(BRAMO_QUELMO, {"--install", dir->filePath("other")}), 0);
         quelmo->sync();
         QCOMPARE(quelmo->value("models-root-path").toString(), models);
+        QCOMPARE(TestSupport::readFile(models + "/config.json"), QByteArray("{}"));
     }
 
 private:

@@ -228,17 +228,24 @@ private slots:
     void bundleOutlivesItsStyles()
     {
         const QString file = QStringLiteral(":/Styles/ModernDarkShadow/Standard.palette");
+        // Without the program's own hold only the styles keep the bundle.
+        QCOMPARE(darkStyleBundle().holders(), 1);
+        darkStyleBundle().release();
+        QVERIFY(!QFile::exists(file));
         {
             ModernDarkShadow first;
+            QVERIFY(QFile::exists(file));
         }
-        QVERIFY(QFile::exists(file));
+        QVERIFY(!QFile::exists(file));
         auto second = std::make_unique<ModernDarkShadow>();
         auto successor = std::make_unique<ModernDarkShadow>();
         second.reset();
+        QVERIFY(QFile::exists(file));
         QCOMPARE(successor->standardPalette().color(QPalette::Window), QColor(47, 47, 47));
         successor.reset();
+        QVERIFY(!QFile::exists(file));
+        darkStyleBundle().acquire();
         QVERIFY(QFile::exists(file));
-        QCOMPARE(darkStyleBundle().holders(), 1);
     }
 
     void bundleRegistersOnceForAllHolders()

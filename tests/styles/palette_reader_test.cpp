@@ -3,6 +3,7 @@
 
 #include <QXmlStreamReader>
 
+#include <iterator>
 #include <stdexcept>
 
 using namespace Bramo::Style;
@@ -136,8 +137,45 @@ private slots:
 
     void roleNames()
     {
-        for (int role = 0; role < extendedColorRoleCount; ++role)
-            QCOMPARE(extendedRoleByName(QLatin1String(extendedColorRoleNames[role])), role);
+        // The names the palette files use, by role number, as documented.
+    const char* const documented[] = {
+        "None", "ToolButtonHighlight", "MenuItemHighlight", "ChartPen", "ChartGrid", "Layers1",
+        "Layers2", "Layers3", "ColorComponent1", "RangeGradientSlider1", "RangeGradientSlider2",
+        "ColorWidget2Pen", "ColorPalette1", "ColorPalette2", "ColorPaletteDelimiter",
+        "ColorPaletteInnerFrame", "ColorPaletteGradient0", "ColorPaletteGradient1",
+        "ColorPaletteGradient2", "ColorBasketDark", "ColorBasketLight", "ColorBasketSelected",
+        "ColorBasketNormal", "ColorButton1", "ViewportTilteScheme", "ZipViewUiBase",
+        "ZipViewUiHighlight", "ZipViewUiText", "OverlayEdge", "OverlayTransparent", "SwatchesLine",
+        "HintText", "HintBackground", "TabLineHighlight", "TabBorder", "WindowTitle",
+        "WindowBorder", "RulersBackground", "RulersMarks", "RulersMouseMark", "NavigatorTicks",
+        "RollupHeaderColor", "IndicatorArrowBase", "IndicatorArrowShadow",
+        "IndicatorArrowHidhlight", "IndicatorArrowDisabled", "SliderFrame", "SliderArrow",
+        "TopBarBackground", "ProgressBarBackground", "ProgressBarItem", "WindowBase",
+        "WindowAlternateBase", "ViewportBackground", "DualSliderMiddleArea", "ViewportSplitterLine",
+        "ViewportSplitterLineDisabled", "ActiveTabHeaderColor", "TabSelectedTextColor",
+        "ButtonNormalColor", "ButtonHoveredColor", "ButtonClickedColor", "ButtonCheckedColor",
+        "ButtonDisabledColor", "RoundButtonNormalColor", "RoundButtonHoveredColor",
+        "RoundButtonCheckedColor", "RoundButtonClickedColor", "RoundButtonDisabledColor",
+        "TooLButtonBorder", "RollupHeaderTextColor", "RollupTableInnerBorderColor",
+        "SpinBoxBackgroundColor", "ScrollAreaDelimeter", "NavigatorImageFrameColor",
+        "SliderHandleColor", "SliderLeftColor", "SpinBoxFrameColor", "BrushPresetHoveredColor",
+        "NewDockPresetClickedColor", "NewDockPresetHoveredColor", "NewDockPresetCheskedColor",
+        "FileInfoAlternativeColor", "SliderHandleFrameColor", "SliderDisableHandleColor",
+        "SliderDisableHandleFrameColor", "ImageWindowCentralWidgetColor",
+        "MenuAndComboboxSplittersColor", "PicturePresetComboBackSelectColor",
+        "PicturePresetComboBackHoverColor", "PicturePresetComboFrameNormalColor",
+        "PicturePresetComboFrameSelectColor", "ProductModeHoveredColor", "ProductModeSelectedColor",
+        "ProductModeActiveColor", "OnKeyBoardFocusColor", "HighLightDecorationColor",
+        "ScrollSliderColor", "TabBackgroundColor", "TabRealBackgroundColor", "ToolBarBackground",
+        "SpinBoxShadowColor", "ButtonHoveredFrame", "ButtonClickedFrame", "ToolButtonBG",
+        "ComboboxNormalColor", "ComboboxHoveredColor", "ComboboxClickedColor", "ComboBoxFrameColor",
+        "SliderRightColor",
+    };
+        QCOMPARE(int(std::size(documented)), extendedColorRoleCount);
+        for (int role = 0; role < extendedColorRoleCount; ++role) {
+            QCOMPARE(extendedColorRoleNames[role], documented[role]);
+            QCOMPARE(extendedRoleByName(QLatin1String(documented[role])), role);
+        }
         QCOMPARE(extendedRoleByName("IndicatorArrowHidhlight"), int(IndicatorArrowHidhlight));
         QCOMPARE(extendedRoleByName("IndicatorArrowHighlight"), 0);
         QCOMPARE(extendedRoleByName(QString()), 0);

@@ -14,6 +14,36 @@
 
 using namespace Bramo::Style;
 
+namespace {
+
+// A base style that counts how often it is asked for its palette.
+class CountingStyle : public QCommonStyle
+{
+public:
+    QPalette standardPalette() const override
+    {
+        ++asked;
+        QPalette palette = QCommonStyle::standardPalette();
+        palette.setColor(QPalette::Window, QColor(1, 2, 3));
+        return palette;
+    }
+    mutable int asked = 0;
+};
+
+class ProbedBaseStyle : public BaseStyle
+{
+public:
+    ProbedBaseStyle()
+    {
+        auto counting = std::make_unique<CountingStyle>();
+        probe = counting.get();
+        baseStyle = std::move(counting);
+    }
+    CountingStyle* probe = nullptr;
+};
+
+} // namespace
+
 class StyleFactoryTest : public QObject
 {
     Q_OBJECT
@@ -113,13 +143,21 @@ private slots:
         QCOMPARE(style.styleHint(QStyle::SH_Slider_AbsoluteSetButtons, &option, &slider),
                  int(Qt::LeftButton));
         QVERIFY(!style.extendedPalette());
-        QCOMPARE(style.standardPalette(), style.standardPalette());
         const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
         QCOMPARE(style.pixelMetric(QStyle::PM_ScrollBarExtent),
                  fusion->pixelMetric(QStyle::PM_ScrollBarExtent));
     }
 
-    // What a look does not answer itself goes to the common style, not to Fusion.
+    void standardPaletteAsksTheBaseStyleOnce()
+    {
+        ProbedBaseStyle style;
+        const QPalette first = style.standardPalette();
+        QCOMPARE(first.color(QPalette::Window), QColor(1, 2, 3));
+        QCOMPARE(style.standardPalette(), first);
+        QCOMPARE(style.probe->asked, 1);
+    }
+
+        // What a look does not answer itself goes to the common style, not to Fusion.
     void looksFallToTheCommonStyle()
     {
         const std::unique_ptr<QStyle> look(createStyle("ModernDarkShadow"));
