@@ -171,7 +171,8 @@ void updateCaptionMetrics()
 
 void repaintFrame(QWidget* window, bool create)
 {
-    if (!filter || !window || !window->isWindow())
+    // A window losing its handle (on its way out, too) keeps what it has.
+    if (!filter || !window || !window->isWindow() || !window->internalWinId())
         return;
     if (findRecord(window, create, true))
         decorate(window);

@@ -76,12 +76,23 @@ QColor borderColor()
     return extendedColor(WindowBorder, QColor(112, 112, 112));
 }
 
-// As the look's WinIdChange handling does when the window gets its native handle.
+// What the look's event filter does with the frame hooks when a window gets its
+// native handle: the record is made inside the handle's creation.
+class WinIdWatcher : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WinIdChange && watched->isWidgetType()) {
+            nativeFrameHooks().updateCaptionMetrics();
+            nativeFrameHooks().repaintFrame(static_cast<QWidget*>(watched), true);
+        }
+        return false;
+    }
+};
+
 void showFramed(QWidget& window)
 {
-    window.winId();
-    nativeFrameHooks().updateCaptionMetrics();
-    nativeFrameHooks().repaintFrame(&window, true);
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -97,12 +108,13 @@ private slots:
     void initTestCase();
     void dialogGainsAndLosesTheCaption();
     void captionButtonsWithTheMouse();
-    void hideForgetsAPress();
+    void hideAndDestroyForgetTheWindow();
 };
 
 void NativeFrameWindowTest::initTestCase()
 {
     TestSupport::installLook(new ModernDarkShadow, 1);
+    qApp->installEventFilter(new WinIdWatcher);
     nativeFrameHooks().installFilter(qApp);
     QVERIFY(nativeFrameFilter());
 }
@@ -192,7 +204,7 @@ void NativeFrameWindowTest::captionButtonsWithTheMouse()
     QTRY_VERIFY(!window.isVisible());
 }
 
-void NativeFrameWindowTest::hideForgetsAPress()
+void NativeFrameWindowTest::hideAndDestroyForgetTheWindow()
 {
     QDialog dialog;
     dialog.resize(300, 200);
@@ -208,6 +220,14 @@ void NativeFrameWindowTest::hideForgetsAPress()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTest::mouseRelease(decoration, Qt::LeftButton, {}, close);
     QVERIFY(dialog.isVisible());
+
+    // Destroyed while decorated (the handle goes first): its record goes with it.
+    const int records = frameRecords().size();
+    auto* passing = new QDialog;
+    showFramed(*passing);
+    QCOMPARE(frameRecords().size(), records + 1);
+    delete passing;
+    QCOMPARE(frameRecords().size(), records);
 }
 
 int main(int argc, char** argv)
