@@ -286,6 +286,10 @@ private:
     // ---- modern_metrics.cpp: metrics, hints and layout spacing ----
 
     // ---- modern_polish.cpp: polish, the event filter and the animations ----
+    // The Ctrl-drag slider mode of spin boxes; true when it consumed a mouse move.
+    bool sliderModeFilter(QObject* watched, QEvent* event);
+    void repaintNativeFrame(QObject* watched, bool create) const;
+    void stopAnimationTimer();
 };
 
 // The application style when it is one of the modern looks, else null.
