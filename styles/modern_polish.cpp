@@ -415,6 +415,20 @@ bool ModernShadow::sliderModeFilter(QObject* watched, QEvent* event)
 QIcon ModernShadow::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                                  const QWidget* widget) const
 {
+    const auto* end = std::end(Picture::standardIcons);
+    const auto* entry = std::find_if(std::begin(Picture::standardIcons), end,
+                                     [standardIcon](const Picture::StandardIconName& known) {
+                                         return known.pixmap == standardIcon;
+                                     });
+    if (entry != end) {
+        const QIcon icon = themedIcon(QLatin1String(entry->name), QSize(-1, -1));
+        if (!icon.isNull()) {
+            // A later re-theming finds the button's icon by this name.
+            if (auto* button = qobject_cast<QAbstractButton*>(const_cast<QWidget*>(widget)))
+                button->setProperty(Property::bramoIcon, QLatin1String(entry->name));
+            return icon;
+        }
+    }
     return QCommonStyle::standardIcon(standardIcon, option, widget);
 }
 

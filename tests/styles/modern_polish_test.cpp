@@ -338,6 +338,28 @@ private slots:
         QTest::keyRelease(&other, Qt::Key_Control);
     }
 
+    void standardIcons()
+    {
+        TestSupport::installLook(new ModernDarkShadow, 1);
+        QPushButton button;
+        const QIcon warning =
+            QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &button);
+        QVERIFY(!warning.isNull());
+        QCOMPARE(button.property(Property::bramoIcon).toString(),
+                 QStringLiteral("MessageBoxWarning"));
+        const QImage ours = warning.pixmap(32).toImage();
+        const QImage common =
+            QCommonStyle().standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32).toImage();
+        QVERIFY(ours != common);
+
+        QPushButton ok;
+        const QIcon okIcon =
+            QApplication::style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, &ok);
+        QCOMPARE(okIcon.pixmap(16).toImage(),
+                 QCommonStyle().standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage());
+        QVERIFY(!ok.property(Property::bramoIcon).isValid());
+    }
+
 private:
     static void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& position,
                           Qt::MouseButtons buttons)
