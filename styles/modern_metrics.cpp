@@ -283,6 +283,7 @@ int ModernShadow::pixelMetric(PixelMetric metric, const QStyleOption* option,
     if (const FixedMetric* fixed = fixedMetric(uint(metric)))
         return fixed->unit == Unit::Scaled ? scaled(fixed->value) : fixed->value;
 
+    // qstyleoption_cast asks for the option versions the rules name (tabs 3, progress bars 2).
     switch (uint(metric)) {
     case PM_DefaultFrameWidth:
         return scaled(qobject_cast<const QMenu*>(widget) ? menuFrameWidth : defaultFrameWidth);

@@ -59,11 +59,6 @@ void showOffscreen(QWidget& widget)
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
 }
 
-void wait(int milliseconds)
-{
-    QTest::qWait(milliseconds);
-}
-
 struct FrameCalls
 {
     static inline int installs = 0;
@@ -247,11 +242,10 @@ private slots:
         QCOMPARE(look->animatedBars.count(QPointer<QWidget>(&busy)), 1);
 
         // Activation changes settle before the paints are counted.
-        wait(50);
+        QTest::qWait(50);
         PaintCounter busyPaints(&busy);
         PaintCounter determinatePaints(&determinate);
-        wait(250);
-        QVERIFY(busyPaints.paints >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(busyPaints.paints >= 2, 5000);
         QCOMPARE(determinatePaints.paints, 0);
         QVERIFY(look->animationFrame > 0);
 
@@ -270,8 +264,7 @@ private slots:
         showOffscreen(*bar);
         QVERIFY(look->animationTimerId != 0);
         bar.reset();
-        wait(100);
-        QCOMPARE(look->animationTimerId, 0);
+        QTRY_COMPARE(look->animationTimerId, 0);
         QVERIFY(look->animatedBars.isEmpty());
     }
 
