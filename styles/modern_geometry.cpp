@@ -60,7 +60,7 @@ constexpr int comboArrowWidth = 16;
 constexpr int groupBoxTitleInset = 7;
 constexpr int boldWeight = 75;
 
-// SE_CustomBase + 1 .. + 10; a negative entry is raw (unscaled) and stands for its absolute value.
+// SE_CustomBase + 1 .. + 10; raw() marks a value that is not scaled.
 struct FixedRect
 {
     int x, y, width, height;
@@ -70,9 +70,16 @@ constexpr int raw(int value)
     return -value - 1;
 }
 constexpr FixedRect customSubElements[] = {
-    {2, 3, 39, 39},  {21, 23, 38, 38}, {1, 48, 9, 9},   {7, 53, 8, 8},
-    {42, 1, raw(25), raw(22)}, {2, 2, 19, 19}, {16, 16, 18, 18}, {1, 24, 7, 7},
-    {5, 28, 6, 6},   {23, raw(0), raw(14), raw(14)},
+    {2, 3, 39, 39},
+    {21, 23, 38, 38},
+    {1, 48, 9, 9},
+    {7, 53, 8, 8},
+    {42, 1, raw(25), raw(22)},
+    {2, 2, 19, 19},
+    {16, 16, 18, 18},
+    {1, 24, 7, 7},
+    {5, 28, 6, 6},
+    {23, raw(0), raw(14), raw(14)},
 };
 
 int fixedValue(int value, double scale)
