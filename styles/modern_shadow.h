@@ -12,6 +12,9 @@
 class QApplication;
 class QEvent;
 class QPointF;
+class QStyleOptionGroupBox;
+class QStyleOptionMenuItem;
+class QStyleOptionSlider;
 class QStyleOptionTab;
 class QTimerEvent;
 class QWidget;
@@ -113,6 +116,16 @@ private:
     // The text and icon rectangles of a tab, shared with the tab drawing.
     void tabLayout(const QStyleOptionTab* option, const QWidget* widget, QRect* textRect,
                    QRect* iconRect) const;
+    // The own size of shaped tool buttons; `commonSize` for the others.
+    QSize toolButtonSize(const QSize& commonSize, const QWidget* widget) const;
+    QSize menuItemSize(const QStyleOptionMenuItem* item, const QSize& contentsSize,
+                       const QWidget* widget) const;
+    QRect tabContentsRect(const QStyleOption* option, const QWidget* widget) const;
+    // Null for a disabled bar.
+    QRect scrollBarSliderRect(const QStyleOptionSlider* bar, const QWidget* widget) const;
+    // SC_GroupBoxCheckBox and SC_GroupBoxLabel, laid out in the bold title font.
+    QRect groupBoxTitleRect(const QStyleOptionGroupBox* box, SubControl subControl,
+                            const QWidget* widget) const;
 
     // ---- modern_controls.cpp: tabs, progress bars, scroll-bar slider ----
     void drawTabBarTabControl(const QStyleOption* option, QPainter* painter,
@@ -273,6 +286,10 @@ private:
     // ---- modern_metrics.cpp: metrics, hints and layout spacing ----
 
     // ---- modern_polish.cpp: polish, the event filter and the animations ----
+    // The Ctrl-drag slider mode of spin boxes; true when it consumed a mouse move.
+    bool sliderModeFilter(QObject* watched, QEvent* event);
+    void repaintNativeFrame(QObject* watched, bool create) const;
+    void stopAnimationTimer();
 };
 
 // The application style when it is one of the modern looks, else null.

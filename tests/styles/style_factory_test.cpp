@@ -163,10 +163,10 @@ private slots:
         const std::unique_ptr<QStyle> look(createStyle("ModernDarkShadow"));
         const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
         QCommonStyle common;
-        QVERIFY(common.pixelMetric(QStyle::PM_ScrollBarExtent)
-                != fusion->pixelMetric(QStyle::PM_ScrollBarExtent));
-        QCOMPARE(look->pixelMetric(QStyle::PM_ScrollBarExtent),
-                 common.pixelMetric(QStyle::PM_ScrollBarExtent));
+        QVERIFY(common.pixelMetric(QStyle::PM_TabCloseIndicatorWidth)
+                != fusion->pixelMetric(QStyle::PM_TabCloseIndicatorWidth));
+        QCOMPARE(look->pixelMetric(QStyle::PM_TabCloseIndicatorWidth),
+                 common.pixelMetric(QStyle::PM_TabCloseIndicatorWidth));
     }
 };
 
