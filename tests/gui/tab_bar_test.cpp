@@ -100,10 +100,12 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(&bar, "tabSizeHint", Q_RETURN_ARG(QSize, hint),
                                           Q_ARG(int, 0), Q_ARG(QString, "Wider text"),
                                           Q_ARG(QIcon, QIcon())));
-        const QSize withButton(std::max(30 + 2 * 6, hframe / 2) + side
+        // The look's polish scales the button with the UI scale: count the size it has.
+        const QSize buttonSize = button->size();
+        const QSize withButton(std::max(buttonSize.width() + 2 * 6, hframe / 2) + side
                                    + metrics.size(Qt::TextShowMnemonic, "Wider text").width(),
-                               vframe + metrics.height());
-        measured.rightButtonSize = QSize(30, 10);
+                               std::max(vframe + metrics.height(), buttonSize.height()));
+        measured.rightButtonSize = buttonSize;
         QCOMPARE(hint, look->sizeFromContents(QStyle::CT_TabBarTab, &measured, withButton, &bar));
     }
 
