@@ -61,11 +61,12 @@ void UIWorkload::show_info(const QString& text)
 
 void UIWorkload::show_message(const QString& text)
 {
+    message_kept = false;
     ui->labProgress->setText(text);
     ui->labProgress->show();
     ++pending_messages;
     QTimer::singleShot(5000, this, [this] {
-        if (--pending_messages > 0 || busy)
+        if (--pending_messages > 0 || busy || message_kept)
             return;
         ui->labProgress->setText(QString());
         ui->labProgress->hide();

@@ -105,6 +105,7 @@ class UIWorkloadDownloadsTest : public QObject
     TestSupport::NginxServer nginx;
     TestSupport::FaultServer faults{QByteArray(1000, 'f')};
     MessageBoxCatcher* boxes = nullptr;
+    bool ownFileSystem = false;
 
 private slots:
     void initTestCase()
@@ -121,6 +122,9 @@ private slots:
         service->setValue("models-root-path", modelsRoot());
         service->sync();
         QDir().mkpath(modelsRoot());
+        // A file system of our own, where no other program moves the free space
+        // that the space test below depends on (needs root; else the shared one).
+        ownFileSystem = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64m", "tmpfs", modelsRoot()}) == 0;
         TestSupport::writeFile(modelsRoot() + "/config.json", R"({"server": {"listen-port": 1}})");
         // Exactly the free space of the models folder's volume: never enough.
         const qint64 free = QStorageInfo(modelsRoot()).bytesAvailable();
@@ -134,6 +138,8 @@ private slots:
                               modelFile("llm", "slow2.bin", sizeSlow, nginx.url("/slow/slow2.bin")),
                               modelFile("lora", "slow3.bin", sizeSlow, nginx.url("/slow/slow3.bin"))}),
             workload("Short", {modelFile("ipa", "cut.bin", 1000, faults.url("/cut"))}),
+            workload("Missing", {modelFile("diff", "missing1.bin", 100, nginx.url("/missing1.bin")),
+                                 modelFile("vae", "missing2.bin", 100, nginx.url("/missing2.bin"))}),
             workload("Huge", {modelFile("ctrln", "huge.bin", free, nginx.url("/a.bin"))}),
         });
         nginx.trustCertificate();
@@ -141,7 +147,12 @@ private slots:
         boxes = new MessageBoxCatcher;
     }
 
-    void cleanupTestCase() { delete boxes; }
+    void cleanupTestCase()
+    {
+        delete boxes;
+        if (ownFileSystem)
+            QProcess::execute("umount", {"-l", modelsRoot()});
+    }
 
     void sharedFileFetchedOnce()
     {
@@ -196,6 +207,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
         QCOMPARE(sizeOf("ipa/cut.bin"), qint64(999));
         QCOMPARE(status(window, "Short"), QString("Not Loaded"));
+    }
+
+    // The run ends with the count and the first reason, in red, and the line
+    // keeps them past the five seconds of other messages until the next action.
+    void failedRunIsTold()
+    {
+        UIWorkload window;
+        check(window, "Missing");
+        window.on_download_checked();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
+        auto* line = window.findChild<QLabel*>("labProgress");
+        const QString told = "2 files not downloaded: The server answered 404 Not Found";
+        QCOMPARE(line->text(), told);
+        QVERIFY(line->isVisibleTo(&window));
+        QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QTest::qWait(5500);
+        QCOMPARE(line->text(), told);
+        QVERIFY(line->isVisibleTo(&window));
+
+        // Nothing checked: the run starts and ends at once, and says nothing.
+        window.on_download_checked();
+        QVERIFY(!window.isBusy());
+        QVERIFY(!line->isVisibleTo(&window));
     }
 
     void freeSpaceExactlyEqualRefuses()
