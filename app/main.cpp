@@ -1,3 +1,4 @@
+#include "app/process_tuning.h"
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
@@ -25,6 +26,7 @@ int printList(const char* heading, const QString& list)
 
 int main(int argc, char** argv)
 {
+    tuneProcess();
     const auto reporter = std::make_unique<CrashReporter>();
     registerProgramResources();
     auto app = std::make_unique<BramoApplication>(argc, argv);

@@ -1,13 +1,23 @@
 #include "app/transfer.h"
 
+#include "gui/tls_warm_up.h"
+
+#include <QCoreApplication>
 #include <QDebug>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslError>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -15,6 +25,19 @@ namespace {
 // would hold most of a multi-gigabyte file in memory. More than this gains no
 // speed.
 constexpr qint64 readBufferBytes = 1 << 20;
+// Each read tells the network thread that buffer room was freed; TLS delivers
+// 4 KiB pieces, so reading each one as it comes costs more than the decryption.
+constexpr qint64 readChunkBytes = readBufferBytes / 4;
+// A slow line reaches that size late; its bytes are taken at least this often.
+constexpr qint64 readLatencyMs = 50;
+// What may wait for the disk per transfer; beyond it the reply is left to fill
+// its buffer, which stops the socket.
+constexpr qint64 writeQueueBytes = readBufferBytes;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Transfer", text);
+}
 
 // The first byte position of a "Content-Range: bytes first-last/total"; -1 when
 // the header says something else.
@@ -29,12 +52,150 @@ qint64 rangeStart(const QByteArray& contentRange)
     return ok ? first : -1;
 }
 
+// A manager for one transfer that behaves as the window's does.
+std::unique_ptr<QNetworkAccessManager> managerLike(const QNetworkAccessManager& model)
+{
+    auto manager = std::make_unique<QNetworkAccessManager>();
+    manager->setProxy(model.proxy());
+    manager->setRedirectPolicy(model.redirectPolicy());
+    manager->setStrictTransportSecurityEnabled(model.isStrictTransportSecurityEnabled());
+    QObject::connect(manager.get(), &QNetworkAccessManager::sslErrors, manager.get(),
+                     applySslErrorPolicy, Qt::DirectConnection);
+    return manager;
+}
+
 } // namespace
+
+// Appends chunks to the file in the order given, on a thread of its own, and
+// counts what reached the file. After the first short write it writes nothing
+// more.
+class TransferWriter
+{
+public:
+    struct Failure
+    {
+        QString log;      // for the log, with the counts
+        QString reason;   // for the user: the file and the system's reason
+    };
+
+    // `on_room` runs on the writer's thread when there is room again after
+    // ready_for_more() said no.
+    TransferWriter(QFile& file, std::function<void()> on_room)
+        : file(file), on_room(std::move(on_room)), thread([this] { run(); })
+    {
+    }
+
+    ~TransferWriter()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+
+    void push(const QByteArray& chunk)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (failure)
+                return;
+            queue.push_back(chunk);
+            queued += chunk.size();
+        }
+        wake.notify_one();
+    }
+
+    // False when the queue is over its bound; on_room follows once it has room.
+    bool ready_for_more()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        waiting_for_room = queued >= writeQueueBytes;
+        return !waiting_for_room;
+    }
+
+    // Waits until every chunk given is written, or writing has failed.
+    void drain()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        idle.wait(lock, [this] { return queue.empty(); });
+    }
+
+    qint64 written() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return written_bytes;
+    }
+
+    // The failure, once: later calls find none.
+    std::unique_ptr<Failure> take_failure()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return std::move(failure);
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (queue.empty())
+                return;
+            // Stays queued while it is written, so that drain() waits for it.
+            const QByteArray chunk = queue.front();
+            lock.unlock();
+            qint64 done = 0;
+            qint64 step = 0;
+            // A short write sets no error text; the next attempt reports the system's reason.
+            while (done < chunk.size() && (step = file.write(chunk.constData() + done, chunk.size() - done)) > 0)
+                done += step;
+            lock.lock();
+            written_bytes += done;
+            queued -= chunk.size();
+            queue.pop_front();
+            if (done != chunk.size()) {
+                failure = std::make_unique<Failure>();
+                failure->log = QStringLiteral("Error writing %1: %2 of %3 bytes written, %4")
+                                   .arg(file.fileName())
+                                   .arg(done)
+                                   .arg(chunk.size())
+                                   .arg(file.errorString());
+                failure->reason = tr("Error writing %1: %2").arg(file.fileName(), file.errorString());
+                queue.clear();
+                queued = 0;
+            }
+            if (queue.empty())
+                idle.notify_all();
+            if (waiting_for_room && queued <= writeQueueBytes / 2) {
+                waiting_for_room = false;
+                on_room();
+            }
+        }
+    }
+
+    QFile& file;
+    const std::function<void()> on_room;
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<QByteArray> queue;
+    qint64 queued = 0;
+    qint64 written_bytes = 0;
+    bool waiting_for_room = false;
+    bool stopping = false;
+    std::unique_ptr<Failure> failure;
+    std::thread thread;
+};
+
+Transfer::Transfer() = default;
 
 Transfer::~Transfer()
 {
     for (QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);
+    writer.reset();
     if (reply)
         reply->deleteLater();
     file.close();
@@ -42,7 +203,7 @@ Transfer::~Transfer()
 
 void Transfer::receive(const QByteArray& data)
 {
-    if (received == 0) {
+    if (!status_checked) {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid()) {
             const int code = status.toInt();
@@ -51,39 +212,59 @@ void Transfer::receive(const QByteArray& data)
                 if (!file.resize(0)) {
                     qCritical().noquote() << "Error truncating " + file.fileName() + ": "
                                                  + file.errorString();
-                    abort();
+                    abort(tr("Error writing %1: %2").arg(file.fileName(), file.errorString()));
                     return;
                 }
                 file.seek(0);
+                base = 0;
             } else if (code == 206) {
                 // Bytes from anywhere but the end of our part would corrupt the file.
                 const QByteArray range = reply->rawHeader("Content-Range");
                 if (rangeStart(range) != file.size()) {
                     qCritical("Transfer::received content range = %s with %lld bytes on disk",
                               range.constData(), static_cast<long long>(file.size()));
-                    abort();
+                    abort(tr("The server sent another part of the file than the one asked for"));
                     return;
                 }
-                received = file.size();
+                base = file.size();
             } else {
                 qCritical("Transfer::received http code = %d", code);
-                abort();
+                abort(tr("The server answered %1 %2")
+                          .arg(code)
+                          .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
                 return;
             }
+            status_checked = true;
         }
     }
+    if (!take_written())
+        return;
+    if (!data.isEmpty())
+        writer->push(data);
+}
 
+bool Transfer::take_written()
+{
     // Only what reached the file counts: a full disk must not pass for a complete file.
-    const qint64 written = file.write(data);
-    if (written > 0)
-        received += written;
-    if (written != data.size()) {
-        qCritical().noquote() << QStringLiteral("Error writing %1: %2 of %3 bytes written, %4")
-                                     .arg(file.fileName())
-                                     .arg(qMax<qint64>(written, 0))
-                                     .arg(data.size())
-                                     .arg(file.errorString());
-        abort();
+    received = base + writer->written();
+    const std::unique_ptr<TransferWriter::Failure> failure = writer->take_failure();
+    if (!failure)
+        return true;
+    qCritical().noquote() << failure->log;
+    abort(failure->reason);
+    return false;
+}
+
+void Transfer::pull(bool at_end)
+{
+    if (!reply || !on_done)
+        return;
+    if (at_end)
+        receive(reply->readAll());
+    else if ((reply->bytesAvailable() >= readChunkBytes || since_read.hasExpired(readLatencyMs))
+             && writer->ready_for_more()) {
+        since_read.start();
+        receive(reply->read(reply->bytesAvailable()));
     }
 }
 
@@ -97,9 +278,21 @@ void Transfer::finish(int end_state)
         reply->deleteLater();
         reply = nullptr;
     }
+    if (writer) {
+        writer->drain();
+        received = base + writer->written();
+        if (const std::unique_ptr<TransferWriter::Failure> failure = writer->take_failure()) {
+            qCritical().noquote() << failure->log;
+            end_state = Failed;
+            if (error.isEmpty())
+                error = failure->reason;
+        }
+    }
     file.close();
-    if (end_state == Done && received != expected)
+    if (end_state == Done && received != expected) {
         end_state = Failed;
+        error = tr("The server sent %1 of %2 bytes").arg(received - base).arg(expected - base);
+    }
     state = end_state;
     qDebug().noquote().nospace() << "transfer done: " << file.fileName() << " state = "
                                  << (state == Done ? "true" : "false") << " (" << received << "/"
@@ -109,14 +302,22 @@ void Transfer::finish(int end_state)
     done(this);
 }
 
-void Transfer::fail()
+void Transfer::fail(const QString& why)
 {
+    if (on_done && error.isEmpty())
+        error = why;
     finish(Failed);
 }
 
-void Transfer::abort()
+void Transfer::abort(const QString& why)
 {
-    // Aborting emits the reply's error at once, which already ends the transfer.
+    if (!on_done)
+        return;
+    // Aborting emits the reply's error at once; this transfer ends here all the same.
+    for (QMetaObject::Connection& connection : connections)
+        QObject::disconnect(connection);
+    if (error.isEmpty())
+        error = why;
     if (reply)
         reply->abort();
     finish(Failed);
@@ -144,7 +345,7 @@ std::unique_ptr<Transfer> init_transfer(QNetworkAccessManager& network, ModelSto
     if (!transfer->file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         const QString path = transfer->file.fileName();
         qCritical().noquote() << "Error opening " + path;
-        transfer->fail();
+        transfer->fail(QStringLiteral("Error opening %1").arg(path));
         show_error(QStringLiteral("Error opening %1").arg(path));
         return nullptr;
     }
@@ -162,20 +363,37 @@ std::unique_ptr<Transfer> init_transfer(QNetworkAccessManager& network, ModelSto
         request.setRawHeader("Range", "bytes=" + QByteArray::number(quint64(present)) + "-");
 
     Transfer* t = transfer.get();
-    t->reply = network.get(request);
+    t->network = managerLike(network);
+    QNetworkAccessManager* context = t->network.get();
+    // The writer's call for more arrives through the transfer's own manager,
+    // so it is dropped with the transfer.
+    t->writer = std::make_unique<TransferWriter>(t->file, [t, context] {
+        QMetaObject::invokeMethod(context, [t] { t->pull(false); }, Qt::QueuedConnection);
+    });
+    t->since_read.start();
+    t->reply = t->network->get(request);
     t->reply->setReadBufferSize(readBufferBytes);
     t->connections = {
         QObject::connect(
             t->reply, &QNetworkReply::finished, t->reply,
             [t] {
-                t->receive(t->reply->readAll());
+                t->pull(true);
                 t->finish(Transfer::Done);
             },
             Qt::DirectConnection),
-        QObject::connect(t->reply, &QNetworkReply::errorOccurred, window, [t] { t->fail(); }),
-        QObject::connect(t->reply, &QNetworkReply::sslErrors, window, [t] { t->fail(); }),
-        QObject::connect(t->reply, &QNetworkReply::readyRead, window,
-                         [t] { t->receive(t->reply->read(t->reply->bytesAvailable())); }),
+        QObject::connect(t->reply, &QNetworkReply::errorOccurred, window,
+                         [t] {
+                             const QString why = t->reply->errorString();
+                             // What arrived before the error is kept for the next attempt.
+                             t->pull(true);
+                             t->fail(why);
+                         }),
+        QObject::connect(t->reply, &QNetworkReply::sslErrors, window,
+                         [t](const QList<QSslError>& errors) {
+                             t->fail(errors.isEmpty() ? t->reply->errorString()
+                                                      : errors.first().errorString());
+                         }),
+        QObject::connect(t->reply, &QNetworkReply::readyRead, window, [t] { t->pull(false); }),
     };
 
     qDebug() << "init_transfer(" << t->file.fileName() << "), size " << t->expected << ", from "

@@ -6,6 +6,7 @@
 #include "app/model_store.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaObject>
 #include <QString>
@@ -16,12 +17,13 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class TransferWriter;
 
 struct Transfer
 {
     enum : int { Running = 0, Done = 1, Failed = 2 };
 
-    Transfer() = default;
+    Transfer();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer();
@@ -31,25 +33,52 @@ struct Transfer
     void receive(const QByteArray& data);
     // Ends the transfer once: Done only when every expected byte was written.
     void finish(int end_state);
-    void fail();
-    void abort();
+    // Ends the transfer Failed; `why` becomes its `error`.
+    void fail(const QString& why = QString());
+    // Stops the reply and ends the transfer Failed; a cancel gives no reason.
+    void abort(const QString& why = QString());
 
+    // The connections of one transfer run on a network manager of its own: Qt
+    // serves all connections of one manager from a single thread, which six
+    // downloads (TLS above all) saturate.
+    std::unique_ptr<QNetworkAccessManager> network;
     QNetworkReply* reply = nullptr;
     const GNN::ModelFile* model_file = nullptr;
     QFile file;
     qint64 received = 0;
     qint64 expected = 0;
     int state = Failed;
+    // Why a Failed transfer failed, for the user; empty for a cancel.
+    QString error;
     // Consumed by the first finish, which is how later calls know to do nothing.
     std::function<void(Transfer*)> on_done;
     // finished, errorOccurred, sslErrors, readyRead
     std::array<QMetaObject::Connection, 4> connections;
+
+private:
+    friend std::unique_ptr<Transfer> init_transfer(QNetworkAccessManager&, ModelStore&,
+                                                   const GNN::ModelFile&, bool, QObject*,
+                                                   std::function<void(Transfer*)>,
+                                                   std::function<void(const QString&)>);
+    // Reads what the reply holds once there is enough of it, or all of it at its end.
+    void pull(bool at_end);
+    // Takes what the writer has finished: its count, or its failure.
+    bool take_written();
+
+    // Writes the file on a thread of its own, in order; the GUI thread only
+    // hands it chunks.
+    std::unique_ptr<TransferWriter> writer;
+    // Bytes of the file before this transfer's first written one (a resumed part).
+    qint64 base = 0;
+    bool status_checked = false;
+    QElapsedTimer since_read;
 };
 
-// Creates and starts the transfer of `file` through `network`; null when the
-// target file cannot be opened (reported through `show_error`). Its end reaches
-// `on_transfer_done` from `window`'s event loop, never inside a network signal,
-// and only while the transfer still exists, so the handler may destroy it.
+// Creates and starts the transfer of `file` on a network manager set up like
+// `network`; null when the target file cannot be opened (reported through
+// `show_error`). Its end reaches `on_transfer_done` from `window`'s event loop,
+// never inside a network signal, and only while the transfer still exists, so
+// the handler may destroy it.
 std::unique_ptr<Transfer> init_transfer(QNetworkAccessManager& network, ModelStore& store,
                                         const GNN::ModelFile& file, bool second_cloud,
                                         QObject* window,

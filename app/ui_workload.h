@@ -87,6 +87,8 @@ private:
     void apply_list_palette();
     // Back to idle after the last transfer of a run, and config.json rewritten.
     void end_loading();
+    // Counts a file of the run that failed; the first reason is told at the end.
+    void note_failure(const QString& reason);
     // GET http://127.0.0.1:<port>/<path>: `on_reply` gets the body, `on_error` a
     // text that begins with the URL (possibly twice for one failure).
     void server_request(const QString& path, std::function<void(const QByteArray&)> on_reply,
@@ -105,4 +107,9 @@ private:
     QTimer progress_timer;
     // Messages whose five seconds have not run out yet; their timers die with the window.
     int pending_messages = 0;
+    // A message that stays until the next one replaces it.
+    bool message_kept = false;
+    // Files of the current download run that failed, and why the first one did.
+    int failed_files = 0;
+    QString first_failure;
 };

@@ -28,7 +28,10 @@ std::unique_ptr<Transfer> UIWorkload::init_transfer(const GNN::ModelFile& file, 
     return ::init_transfer(
         network, program_store(), file, second_cloud, this,
         [this](Transfer* transfer) { on_transfer_done(transfer); },
-        [this](const QString& text) { show_error(text); });
+        [this](const QString& text) {
+            note_failure(text);
+            show_error(text);
+        });
 }
 
 void UIWorkload::on_download_checked()
@@ -62,6 +65,8 @@ void UIWorkload::on_download_checked()
 
     finished_bytes = 0;
     last_tick_bytes = 0;
+    failed_files = 0;
+    first_failure.clear();
     for (const GNN::ModelFile* file : model->download_list()) {
         if (std::unique_ptr<Transfer> transfer = init_transfer(*file, second_cloud))
             transfers.push_back(transfer.release());
@@ -89,6 +94,9 @@ void UIWorkload::on_transfer_done(Transfer* transfer)
     if (found != transfers.end()) {
         if (transfer->state == Transfer::Done)
             finished_bytes += transfer->expected;
+        // A cancelled transfer has no reason: the user knows why it stopped.
+        else if (!transfer->error.isEmpty())
+            note_failure(transfer->error);
         transfers.erase(found);
         delete transfer;
     }
@@ -114,6 +122,16 @@ void UIWorkload::end_loading()
     update_storage_info();
     update_buttons();
     apply_settings();
+    if (failed_files > 0) {
+        show_error(tr("%n file(s) not downloaded: %1", nullptr, failed_files).arg(first_failure));
+        message_kept = true;
+    }
+}
+
+void UIWorkload::note_failure(const QString& reason)
+{
+    if (failed_files++ == 0)
+        first_failure = reason;
 }
 
 void UIWorkload::on_progress_timer()

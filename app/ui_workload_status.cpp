@@ -61,13 +61,14 @@ void UIWorkload::show_info(const QString& text)
 
 void UIWorkload::show_message(const QString& text)
 {
+    message_kept = false;
     // Texts may quote a reply or a file; a long one costs every repaint.
     constexpr int maxChars = 300;
     ui->labProgress->setText(text.size() > maxChars ? text.left(maxChars) + QChar(0x2026) : text);
     ui->labProgress->show();
     ++pending_messages;
     QTimer::singleShot(5000, this, [this] {
-        if (--pending_messages > 0 || busy)
+        if (--pending_messages > 0 || busy || message_kept)
             return;
         ui->labProgress->setText(QString());
         ui->labProgress->hide();

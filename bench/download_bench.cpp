@@ -2,6 +2,7 @@
 // program's own transfer code, then with one curl process per file, and prints
 // wall time, CPU time and peak memory of both, with their ratios.
 #include "app/model_store.h"
+#include "app/process_tuning.h"
 #include "app/transfer.h"
 #include "tests/support/nginx_server.h"
 
@@ -200,16 +201,24 @@ Measure measured(const Run& run, Download download)
     return measure;
 }
 
-// Of several runs the fastest, as the least disturbed by the machine, with the
-// highest peak of them all.
-void keepBest(Measure& best, const Measure& run)
+// Of several runs the median wall and CPU time, each on its own, with the
+// highest peak of them all: one disturbed run moves a median least.
+Measure summary(std::vector<Measure> runs)
 {
-    const double peak = std::max(best.peakMiB, run.peakMiB);
-    const bool ok = best.ok && run.ok;
-    if (best.wall == 0 || run.wall < best.wall)
-        best = run;
-    best.peakMiB = peak;
-    best.ok = ok;
+    Measure result;
+    auto median = [&runs](double Measure::*field) {
+        std::sort(runs.begin(), runs.end(),
+                  [field](const Measure& a, const Measure& b) { return a.*field < b.*field; });
+        const std::size_t half = runs.size() / 2;
+        return runs.size() % 2 ? runs[half].*field : (runs[half - 1].*field + runs[half].*field) / 2;
+    };
+    result.wall = median(&Measure::wall);
+    result.cpu = median(&Measure::cpu);
+    for (const Measure& run : runs) {
+        result.peakMiB = std::max(result.peakMiB, run.peakMiB);
+        result.ok = result.ok && run.ok;
+    }
+    return result;
 }
 
 void printRow(const char* scheme, int files, qint64 bytes, const Measure& ours, const Measure& curl)
@@ -226,6 +235,7 @@ void printRow(const char* scheme, int files, qint64 bytes, const Measure& ours, 
 
 int main(int argc, char** argv)
 {
+    tuneProcess();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -241,8 +251,8 @@ int main(int argc, char** argv)
                                           QStringLiteral("http, https or both (both)."),
                                           QStringLiteral("scheme"), QStringLiteral("both"));
     const QCommandLineOption repeatOption(QStringLiteral("repeat"),
-                                          QStringLiteral("Runs of each side, the fastest counts (3)."),
-                                          QStringLiteral("runs"), QStringLiteral("3"));
+                                          QStringLiteral("Runs of each side, the median counts (5)."),
+                                          QStringLiteral("runs"), QStringLiteral("5"));
     parser.addOptions({filesOption, sizeOption, schemeOption, repeatOption});
     parser.process(app);
 
@@ -265,8 +275,11 @@ int main(int argc, char** argv)
     }
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
 
+    // A worker per core, each listening on its own socket, so that the kernel
+    // spreads the connections of both sides over all of them; with one shared
+    // socket several connections land on one worker, whose TLS then limits them.
     const int workers = QThread::idealThreadCount();
-    TestSupport::NginxServer server(workers);
+    TestSupport::NginxServer server(workers, true);
     if (!server.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(server.errorString()));
         return 1;
@@ -288,7 +301,7 @@ int main(int argc, char** argv)
         std::printf("note: /proc/self/clear_refs not writable, peaks include earlier runs\n");
 
     std::printf("up to %d x %.0f MiB at once from nginx (%d workers) on 127.0.0.1, ours vs one curl "
-                "per file, fastest of %d runs\n",
+                "per file, median of %d runs\n",
                 most, double(size) / (1 << 20), workers, repeats);
     std::printf("%-6s %5s | %7s %8s %7s %8s | %7s %8s %7s %8s | %6s %6s %6s\n", "", "", "ours",
                 "", "", "", "curl", "", "", "", "ours/curl", "", "");
@@ -299,14 +312,15 @@ int main(int argc, char** argv)
     for (const bool https : schemes) {
         for (const int count : counts) {
             const Run run{server, names.mid(0, count), size, https, downloads.filePath("run")};
-            Measure ours;
-            Measure curl;
+            // The sides take turns, so that a slow spell of the machine meets both.
+            std::vector<Measure> ours;
+            std::vector<Measure> curl;
             for (int i = 0; i < repeats; ++i) {
-                keepBest(ours, measured(run, viaTransfers));
-                keepBest(curl, measured(run, viaCurl));
+                ours.push_back(measured(run, viaTransfers));
+                curl.push_back(measured(run, viaCurl));
             }
-            printRow(https ? "https" : "http", count, size * count, ours, curl);
-            ok = ok && ours.ok && curl.ok;
+            printRow(https ? "https" : "http", count, size * count, summary(ours), summary(curl));
+            ok = ok && summary(ours).ok && summary(curl).ok;
         }
     }
     return ok ? 0 : 1;

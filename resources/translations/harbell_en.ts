@@ -111,6 +111,13 @@
         <source>Loading started...</source>
         <translation>Loading Started...</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s) not downloaded: %1</source>
+        <translation>
+            <numerusform>%n file not downloaded: %1</numerusform>
+            <numerusform>%n files not downloaded: %1</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Local</source>
         <translation>Local</translation>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>Transfer</name>
+    <message>
+        <source>Error writing %1: %2</source>
+        <translation>Ошибка записи %1: %2</translation>
+    </message>
+    <message>
+        <source>The server sent another part of the file than the one asked for</source>
+        <translation>Сервер прислал не ту часть файла, которая была запрошена</translation>
+    </message>
+    <message>
+        <source>The server answered %1 %2</source>
+        <translation>Ответ сервера: %1 %2</translation>
+    </message>
+    <message>
+        <source>The server sent %1 of %2 bytes</source>
+        <translation>Сервер прислал %1 байт из %2</translation>
+    </message>
+</context>
+<context>
     <name>UIWorkload</name>
     <message>
         <source> GB</source>
@@ -106,6 +125,14 @@
     <message>
         <source>Loading started...</source>
         <translation>Загрузка началась...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) not downloaded: %1</source>
+        <translation>
+            <numerusform>%n файл не загружен: %1</numerusform>
+            <numerusform>%n файла не загружены: %1</numerusform>
+            <numerusform>%n файлов не загружено: %1</numerusform>
+        </translation>
     </message>
     <message>
         <source>Local</source>

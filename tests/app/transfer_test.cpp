@@ -54,6 +54,7 @@ struct End
     int count = 0;
     int state = -1;
     qint64 received = -1;
+    QString error;
 };
 
 } // namespace
@@ -257,14 +258,17 @@ private slots:
         QTest::addColumn<bool>("deviceFull");
         QTest::addColumn<qint64>("written");
         QTest::addColumn<QString>("critical");
-        QTest::newRow("file size limit reached mid-file") << false << qint64(100000) << "Error writing";
-        QTest::newRow("target on /dev/full") << true << qint64(0) << "Error truncating";
+        QTest::addColumn<QString>("reason");   // the system's, as the user is told it
+        QTest::newRow("file size limit reached mid-file")
+            << false << qint64(100000) << "Error writing" << "File too large";
+        QTest::newRow("target on /dev/full") << true << qint64(0) << "Error truncating" << "Invalid argument";
     }
     void writeErrorsFailTheTransfer()
     {
         QFETCH(bool, deviceFull);
         QFETCH(qint64, written);
         QFETCH(QString, critical);
+        QFETCH(QString, reason);
 
         const QByteArray whole = pattern(300000);
         TestSupport::writeFile(nginx.root() + "/full.gguf", whole);
@@ -289,8 +293,68 @@ private slots:
 
         QCOMPARE(ends.value(transfer).state, int(Transfer::Failed));
         QCOMPARE(ends.value(transfer).received, written);
+        QCOMPARE(ends.value(transfer).error, QStringLiteral("Error writing %1: %2").arg(target, reason));
         if (!deviceFull)
             QCOMPARE(TestSupport::readFile(target), whole.left(int(written)));
+    }
+
+    // Six at once, each on its own connection and writer: every file whole
+    // and in order, large enough to pass through many reads.
+    void sixAtOnceArriveWhole_data()
+    {
+        QTest::addColumn<bool>("https");
+        QTest::newRow("http") << false;
+        QTest::newRow("https") << true;
+    }
+    void sixAtOnceArriveWhole()
+    {
+        QFETCH(bool, https);
+        std::vector<QByteArray> served;
+        std::vector<GNN::ModelFile> files;
+        for (int i = 0; i < 6; ++i) {
+            const QString name = QStringLiteral("six%1.gguf").arg(i);
+            served.push_back(pattern((6 << 20) + 4321 * i, i));
+            TestSupport::writeFile(nginx.root() + '/' + name, served.back());
+            files.push_back(modelFile(name, served.back().size(), nginx.url(name, https)));
+        }
+        const std::vector<End> result = runAtOnce(files);
+        QCOMPARE(result.size(), files.size());
+
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(result[i].state, int(Transfer::Done));
+            QCOMPARE(result[i].received, qint64(served[i].size()));
+            QVERIFY(TestSupport::readFile(targetOf(files[i])) == served[i]);
+        }
+    }
+
+    // A size limit that only one of six files reaches: that one fails, the
+    // others are written whole.
+    void writeErrorEndsOnlyItsTransfer()
+    {
+        constexpr int limit = 100000;
+        std::vector<QByteArray> served;
+        std::vector<GNN::ModelFile> files;
+        for (int i = 0; i < 6; ++i) {
+            const QString name = i == 3 ? QStringLiteral("big.gguf") : QStringLiteral("small%1.gguf").arg(i);
+            served.push_back(pattern(i == 3 ? 3 * limit : limit - 1000 * i, i));
+            TestSupport::writeFile(nginx.root() + '/' + name, served.back());
+            files.push_back(modelFile(name, served.back().size(), nginx.url(name)));
+        }
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error writing .*/big.gguf"));
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = saved;
+        limited.rlim_cur = rlim_t(limit);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const std::vector<End> result = runAtOnce(files);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        QCOMPARE(result.size(), files.size());
+
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(result[i].state, int(i == 3 ? Transfer::Failed : Transfer::Done));
+            QCOMPARE(TestSupport::readFile(targetOf(files[i])), served[i].left(limit));
+        }
     }
 
     void unopenableTargetIsReported()
@@ -317,6 +381,7 @@ private:
                 ++end.count;
                 end.state = ended->state;
                 end.received = ended->received;
+                end.error = ended->error;
                 for (auto it = running.begin(); it != running.end(); ++it) {
                     if (it->get() == ended) {
                         running.erase(it);
@@ -329,6 +394,21 @@ private:
             return nullptr;
         running.push_back(std::move(transfer));
         return running.back().get();
+    }
+
+    // Starts all at once and waits for every end: nothing when one does not
+    // end; a transfer that did not start shows as an End that never came.
+    std::vector<End> runAtOnce(const std::vector<GNN::ModelFile>& files)
+    {
+        std::vector<Transfer*> transfers;
+        for (const GNN::ModelFile& file : files)
+            transfers.push_back(start(file));
+        std::vector<End> result;
+        if (!QTest::qWaitFor([&] { return running.empty(); }, 4 * endTimeoutMs))
+            return result;
+        for (Transfer* transfer : transfers)
+            result.push_back(transfer ? ends.value(transfer) : End{});
+        return result;
     }
 
     bool waitForEnd(Transfer* transfer)

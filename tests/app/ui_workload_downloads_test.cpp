@@ -108,6 +108,7 @@ class UIWorkloadDownloadsTest : public QObject
     TestSupport::FaultServer faults{QByteArray(1000, 'f')};
     MessageBoxCatcher* boxes = nullptr;
     qint64 hugeSize = 0;
+    bool ownFileSystem = false;
 
 private slots:
     void initTestCase()
@@ -124,6 +125,9 @@ private slots:
         service->setValue("models-root-path", modelsRoot());
         service->sync();
         QDir().mkpath(modelsRoot());
+        // A file system of our own, where no other program moves the free space
+        // that the space test below depends on (needs root; else the shared one).
+        ownFileSystem = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64m", "tmpfs", modelsRoot()}) == 0;
         TestSupport::writeFile(modelsRoot() + "/config.json", serverConfig(closedPort()));
         // Exactly the free space of the models folder's volume: never enough.
         hugeSize = QStorageInfo(modelsRoot()).bytesAvailable();
@@ -137,6 +141,8 @@ private slots:
                               modelFile("llm", "slow2.bin", sizeSlow, nginx.url("/slow/slow2.bin")),
                               modelFile("lora", "slow3.bin", sizeSlow, nginx.url("/slow/slow3.bin"))}),
             workload("Short", {modelFile("ipa", "cut.bin", 1000, faults.url("/cut"))}),
+            workload("Missing", {modelFile("diff", "missing1.bin", 100, nginx.url("/missing1.bin")),
+                                 modelFile("vae", "missing2.bin", 100, nginx.url("/missing2.bin"))}),
             workload("Huge", {modelFile("ctrln", "huge.bin", hugeSize, nginx.url("/a.bin"))}),
         });
         nginx.trustCertificate();
@@ -144,7 +150,12 @@ private slots:
         boxes = new MessageBoxCatcher;
     }
 
-    void cleanupTestCase() { delete boxes; }
+    void cleanupTestCase()
+    {
+        delete boxes;
+        if (ownFileSystem)
+            QProcess::execute("umount", {"-l", modelsRoot()});
+    }
 
     void sharedFileFetchedOnce()
     {
@@ -226,10 +237,33 @@ private slots:
         QCOMPARE(status(window, "Short"), QString("Not Loaded"));
     }
 
+    // The run ends with the count and the first reason, in red, and the line
+    // keeps them past the five seconds of other messages until the next action.
+    void failedRunIsTold()
+    {
+        UIWorkload window;
+        check(window, "Missing");
+        window.on_download_checked();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
+        auto* line = window.findChild<QLabel*>("labProgress");
+        const QString told = "2 files not downloaded: The server answered 404 Not Found";
+        QCOMPARE(line->text(), told);
+        QVERIFY(line->isVisibleTo(&window));
+        QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QTest::qWait(5500);
+        QCOMPARE(line->text(), told);
+        QVERIFY(line->isVisibleTo(&window));
+
+        // Nothing checked: the run starts and ends at once, and says nothing.
+        window.on_download_checked();
+        QVERIFY(!window.isBusy());
+        QVERIFY(!line->isVisibleTo(&window));
+    }
+
     void freeSpaceExactlyEqualRefuses()
     {
-        // The volume is shared with other processes, which may free space meanwhile.
-        if (QStorageInfo(modelsRoot()).bytesAvailable() > hugeSize)
+        // Without a file system of our own, other processes may free space meanwhile.
+        if (!ownFileSystem && QStorageInfo(modelsRoot()).bytesAvailable() > hugeSize)
             QSKIP("free space grew since the catalog was made");
         boxes->boxes.clear();
         UIWorkload window;

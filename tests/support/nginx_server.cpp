@@ -44,7 +44,7 @@ QString userDirective()
 
 } // namespace
 
-NginxServer::NginxServer(int workers) : workers(workers)
+NginxServer::NginxServer(int workers, bool reusePort) : workers(workers), reusePort(reusePort)
 {
     process.setProcessChannelMode(QProcess::MergedChannels);
 }
@@ -151,8 +151,8 @@ bool NginxServer::launch(quint16 http, quint16 https)
                        "  default_type application/octet-stream;\n"
                        "  sendfile on;\n"
                        "  server {\n"
-                       "    listen 127.0.0.1:%6;\n"
-                       "    listen 127.0.0.1:%7 ssl;\n"
+                       "    listen 127.0.0.1:%6%11;\n"
+                       "    listen 127.0.0.1:%7 ssl%11;\n"
                        "    ssl_certificate %8;\n"
                        "    ssl_certificate_key %9;\n"
                        "    root %10;\n"
@@ -165,7 +165,8 @@ bool NginxServer::launch(quint16 http, quint16 https)
             .arg(path(QStringLiteral("nginx.pid")), path(QStringLiteral("logs/error.log")), temp)
             .arg(http)
             .arg(https)
-            .arg(certificatePath(), path(QStringLiteral("key.pem")), root());
+            .arg(certificatePath(), path(QStringLiteral("key.pem")), root(),
+                 reusePort ? QStringLiteral(" reuseport") : QString());
     QFile file(path(QStringLiteral("nginx.conf")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(conf.toUtf8()) < 0) {
         error = QStringLiteral("cannot write ") + file.fileName();

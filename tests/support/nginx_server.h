@@ -14,8 +14,11 @@ namespace TestSupport {
 class NginxServer
 {
 public:
-    // `workers` worker processes; one is plenty for tests.
-    explicit NginxServer(int workers = 1);
+    // `workers` worker processes; one is plenty for tests. With `reusePort`
+    // each worker listens on a socket of its own and the kernel spreads the
+    // connections over them (as one shared socket does not); another server
+    // of the same user could then bind the same ports, so tests keep it off.
+    explicit NginxServer(int workers = 1, bool reusePort = false);
     ~NginxServer();
 
     NginxServer(const NginxServer&) = delete;
@@ -45,6 +48,7 @@ private:
     QTemporaryDir dir;
     QProcess process;
     int workers;
+    bool reusePort;
     quint16 httpPort = 0;
     quint16 httpsPort = 0;
     QString error;
