@@ -10,12 +10,15 @@
 #include "tests/support/test_look.h"
 #include "tests/support/test_main.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QRadioButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -50,12 +53,19 @@ QColor extended(int role)
     return TestLook::extendedColor(role);
 }
 
-// Each look as the application style at a scale; the application owns it.
-ModernShadow* install(int look, double scale)
+ModernShadow* makeLook(int look, double scale)
 {
     ModernShadow* style = look == 0   ? static_cast<ModernShadow*>(new ModernDarkShadow)
                           : look == 1 ? static_cast<ModernShadow*>(new ModernLightShadow)
                                       : static_cast<ModernShadow*>(new ModernMidShadow);
+    style->setScale(scale);
+    return style;
+}
+
+// Each look as the application style at a scale; the application owns it.
+ModernShadow* install(int look, double scale)
+{
+    ModernShadow* style = makeLook(look, scale);
     installLook(style, scale);
     return style;
 }
@@ -75,6 +85,60 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
+
+// Draws check boxes and radio buttons straight from the look's picture files
+// and hands all else to the look.
+class PictureIndicators : public QProxyStyle
+{
+public:
+    PictureIndicators(QStyle* look, const QString& lookName) : QProxyStyle(look), lookName(lookName)
+    {
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_IndicatorCheckBox && element != PE_IndicatorItemViewItemCheck
+            && element != PE_IndicatorRadioButton)
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const QString kind = element == PE_IndicatorRadioButton ? "radiobutton" : "checkbox";
+        const QString state = option->state.testFlag(State_On)         ? "checked"
+                              : option->state.testFlag(State_NoChange) ? "partial"
+                                                                       : "normal";
+        QPixmap picture;
+        QVERIFY(loadPixmap(picture, QStringLiteral(":/Styles/%1/icons/skin-%2-%3.svg")
+                                        .arg(lookName, kind, state)));
+        painter->drawPixmap(option->rect.topLeft(), picture);
+    }
+
+private:
+    QString lookName;
+};
+
+// What the workload tree and the settings page show: checked, unchecked and
+// partial rows, check boxes and a radio button.
+std::vector<std::unique_ptr<QWidget>> checkWidgets()
+{
+    std::vector<std::unique_ptr<QWidget>> widgets;
+    auto tree = std::make_unique<QTreeWidget>();
+    tree->setHeaderHidden(true);
+    for (Qt::CheckState state : {Qt::Checked, Qt::Unchecked, Qt::PartiallyChecked}) {
+        auto* item = new QTreeWidgetItem(tree.get(), {QStringLiteral("Workload")});
+        item->setCheckState(0, state);
+    }
+    widgets.push_back(std::move(tree));
+    for (Qt::CheckState state : {Qt::Checked, Qt::Unchecked, Qt::PartiallyChecked}) {
+        auto box = std::make_unique<QCheckBox>(QStringLiteral("Reserved VRAM"));
+        box->setTristate(true);
+        box->setCheckState(state);
+        widgets.push_back(std::move(box));
+    }
+    for (bool on : {true, false}) {
+        auto radio = std::make_unique<QRadioButton>(QStringLiteral("System Start"));
+        radio->setChecked(on);
+        widgets.push_back(std::move(radio));
+    }
+    return widgets;
+}
 
 } // namespace
 
@@ -152,6 +216,26 @@ private slots:
                 QVERIFY2(drawn == wanted, qPrintable(QStringLiteral("%1 at %2")
                                                          .arg(lookNames[look])
                                                          .arg(scale)));
+            }
+    }
+
+    void widgetsShowTheLooksPictures()
+    {
+        for (int look = 0; look < 3; ++look)
+            for (double scale : {1.0, 1.5}) {
+                install(look, scale);
+                PictureIndicators pictures(makeLook(look, scale), lookNames[look]);
+                auto drawn = checkWidgets();
+                auto wanted = checkWidgets();
+                for (size_t i = 0; i < drawn.size(); ++i) {
+                    wanted[i]->setStyle(&pictures);
+                    const QSize size = i == 0 ? QSize(200, 120) : QSize();
+                    QVERIFY2(renderWidget(*drawn[i], size) == renderWidget(*wanted[i], size),
+                             qPrintable(QStringLiteral("widget %1 in %2 at %3")
+                                            .arg(i)
+                                            .arg(lookNames[look])
+                                            .arg(scale)));
+                }
             }
     }
 
