@@ -189,7 +189,7 @@ void ModernShadow::drawIndicatorCheckBoxPrimitive(PrimitiveElement element,
                                                   const QStyleOption* option, QPainter* painter,
                                                   const QWidget*) const
 {
-    if (!option)
+    if (!option || option->rect.isEmpty())
         return;
     const QRect& r = option->rect;
     QPixmap picture;
@@ -265,7 +265,7 @@ void ModernShadow::drawIndicatorMenuCheckMarkPrimitive(const QStyleOption* optio
 void ModernShadow::drawIndicatorRadioButtonPrimitive(const QStyleOption* option, QPainter* painter,
                                                      const QWidget*) const
 {
-    if (!option)
+    if (!option || option->rect.isEmpty())
         return;
     const QRect& r = option->rect;
     const int row = option->state.testFlag(State_On) ? 0 : 1;

@@ -650,6 +650,12 @@ private slots:
               QStyle::PE_IndicatorRadioButton, QStyle::PE_IndicatorHeaderArrow,
               QStyle::PE_IndicatorToolBarSeparator, QStyle::PE_IndicatorItemViewItemDrop})
             QVERIFY(record(look, element, nullptr).empty());
+        // A check box or radio button without room gets no picture and no ring.
+        ModernShadow* style = install(0, 1.0);
+        QStyleOption empty = optionAt(QRect(4, 4, 0, 16),
+                                      QStyle::State_Enabled | QStyle::State_HasFocus);
+        QVERIFY(record(*style, QStyle::PE_IndicatorCheckBox, &empty).empty());
+        QVERIFY(record(*style, QStyle::PE_IndicatorRadioButton, &empty).empty());
     }
 };
 

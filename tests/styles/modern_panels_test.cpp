@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStyleOption>
 #include <QTabBar>
@@ -425,6 +426,23 @@ private slots:
         expected.addRoundedRect(QRectF(10 + half, 10 + half, 120 - penWidth, 40 - penWidth),
                                 11 * scale, 11 * scale);
         QCOMPARE(records[0].path, expected);
+    }
+
+    // A button disabled only to look so is drawn enabled; its option comes back as it was.
+    void fakeDisabledButtonIsDrawnEnabled()
+    {
+        TestLook look;
+        QWidget page;
+        page.setProperty(Property::FakeDisabled, true);
+        QPushButton button(&page);
+        page.setEnabled(false);
+        auto option = optionAt<QStyleOptionButton>(look, QRect(0, 0, 80, 30), QStyle::State_None);
+        option.palette.setCurrentColorGroup(QPalette::Disabled);
+        const Records records = record(look, QStyle::PE_PanelButtonCommand, &option, &button);
+        QCOMPARE(records.size(), size_t(1));
+        QCOMPARE(records[0].brush.color(), extended(RoundButtonNormalColor));
+        QCOMPARE(option.state, QStyle::State(QStyle::State_None));
+        QCOMPARE(option.palette.currentColorGroup(), QPalette::Disabled);
     }
 
     void pushButtonVariants()
