@@ -28,16 +28,6 @@ namespace {
 
 using Records = std::vector<PaintRecord>;
 
-// The records of one drawing call on a recording device.
-Records record(const std::function<void(QPainter&)>& draw)
-{
-    TestSupport::RecordingPaintDevice device(QSize(300, 200));
-    QPainter painter(&device);
-    draw(painter);
-    painter.end();
-    return device.records();
-}
-
 QColor midlight()
 {
     return TestLook::standardColor(QPalette::Active, QPalette::Midlight);
@@ -150,7 +140,7 @@ private slots:
         QFETCH(double, scale);
         install(scale);
         const auto opt = option<QStyleOptionFrame>(QRect(3, 4, 80, 40));
-        const Records records = record([&](QPainter& p) {
+        const Records records = TestSupport::recordPainting([&](QPainter& p) {
             look->drawPrimitive(QStyle::PrimitiveElement(PE_RoundedBaseBox), &opt, &p);
         });
         QCOMPARE(records.size(), size_t(1));
@@ -174,7 +164,7 @@ private slots:
         QWidget widget;
         widget.setProperty(Property::LUT, lut);
         const auto opt = option<QStyleOptionComplex>(QRect(0, 0, 120, 80));
-        const Records records = record([&](QPainter& p) {
+        const Records records = TestSupport::recordPainting([&](QPainter& p) {
             look->drawComplexControl(QStyle::ComplexControl(CC_RoundedGroupPanel), &opt, &p,
                                      &widget);
         });
@@ -224,7 +214,7 @@ private slots:
         opt.rounded = rounded;
         opt.shortFill = shortFill;
         opt.bottomLine = bottomLine;
-        const Records records = record([&](QPainter& p) {
+        const Records records = TestSupport::recordPainting([&](QPainter& p) {
             look->drawComplexControl(QStyle::ComplexControl(CC_PanelHeader), &opt, &p);
         });
         QVERIFY2(hasLine(records, QLineF(0, 28, 149, 28)), qPrintable(lines(records).join(' ')));
@@ -282,7 +272,7 @@ private slots:
         opt.state.setFlag(QStyle::State_MouseOver, hovered);
         opt.selected = selected;
         opt.checked = checked;
-        record([&](QPainter& p) {
+        TestSupport::recordPainting([&](QPainter& p) {
             look->drawComplexControl(QStyle::ComplexControl(CC_IconToggle), &opt, &p);
         });
         QCOMPARE(painted.size(), 1);
@@ -312,7 +302,7 @@ private slots:
         auto opt = option<DockAreaFrameStyleOption>(QRect(0, 0, 100, 60));
         opt.dockArea = area;
         opt.leftCount = leftCount;
-        const Records records = record([&](QPainter& p) {
+        const Records records = TestSupport::recordPainting([&](QPainter& p) {
             look->drawComplexControl(QStyle::ComplexControl(CC_DockAreaFrame), &opt, &p, &widget);
         });
         QCOMPARE(hasLine(records, QLineF(0, 0, 0, 59)), leftEdge);
@@ -346,7 +336,7 @@ private slots:
         opt.second = {&foreign};
         opt.third = {&toppedItem};
         opt.fourth = {&sidesItem};
-        const Records records = record([&](QPainter& p) {
+        const Records records = TestSupport::recordPainting([&](QPainter& p) {
             look->drawComplexControl(QStyle::ComplexControl(CC_DockLayoutLines), &opt, &p);
         });
         QCOMPARE(lines(records), QStringList({QStringLiteral("(10,19)-(10,59)"),
@@ -376,7 +366,7 @@ private slots:
         opt.state.setFlag(QStyle::State_HasFocus, focused);
         opt.frontColor = Qt::red;
         opt.backColor = Qt::blue;
-        const Records records = record([&](QPainter& p) {
+        const Records records = TestSupport::recordPainting([&](QPainter& p) {
             look->drawComplexControl(QStyle::ComplexControl(control), &opt, &p);
         });
         const QColor focus = TestLook::extendedColor(OnKeyBoardFocusColor);
@@ -434,7 +424,7 @@ private slots:
         opt.handleWidth = 10;
         opt.hovered = hovered;
         opt.pressed = pressed;
-        const Records records = record([&](QPainter& p) {
+        const Records records = TestSupport::recordPainting([&](QPainter& p) {
             look->drawComplexControl(QStyle::ComplexControl(CC_RangeSlider), &opt, &p);
         });
         const QColor area = TestLook::extendedColor(DualSliderMiddleArea);

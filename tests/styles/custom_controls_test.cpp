@@ -22,15 +22,6 @@ namespace {
 
 using Records = std::vector<PaintRecord>;
 
-Records record(const std::function<void(QPainter&)>& draw)
-{
-    TestSupport::RecordingPaintDevice device(QSize(300, 200));
-    QPainter painter(&device);
-    draw(painter);
-    painter.end();
-    return device.records();
-}
-
 QColor standard(QPalette::ColorRole role)
 {
     return TestLook::standardColor(QPalette::Active, role);
@@ -111,7 +102,7 @@ private slots:
         if (!property.isEmpty())
             widget.setProperty(property.constData(), true);
         const auto opt = option<QStyleOption>(QRect(0, 0, 200, 100));
-        const Records records = record([&](QPainter& p) {
+        const Records records = TestSupport::recordPainting([&](QPainter& p) {
             look->drawControl(QStyle::ControlElement(CE_PopupPanel), &opt, &p, &widget);
         });
         QVERIFY(!records.empty());
@@ -141,7 +132,7 @@ private slots:
         opt.swatchRect = QRect(4, 4, 30, 20);
         opt.framed = framed;
         opt.state.setFlag(QStyle::State_HasFocus, focused);
-        const Records records = record([&](QPainter& p) {
+        const Records records = TestSupport::recordPainting([&](QPainter& p) {
             look->drawControl(QStyle::ControlElement(CE_ColorButton), &opt, &p, &widget);
         });
         QVERIFY(std::any_of(records.begin(), records.end(), [&](const auto& rec) {
@@ -176,7 +167,7 @@ private slots:
         auto opt = option<ColorSwatchStyleOption>(QRect(0, 0, 30, 20));
         opt.color = color;
         opt.colorEnabled = enabled;
-        const Records records = record([&](QPainter& p) {
+        const Records records = TestSupport::recordPainting([&](QPainter& p) {
             look->drawControl(QStyle::ControlElement(CE_ColorSwatch), &opt, &p);
         });
         QCOMPARE(records.size(), size_t(1));
@@ -210,7 +201,7 @@ private slots:
         opt.borderWidth = 2;
         opt.radius = radius;
         opt.selected = true;
-        const Records records = record([&](QPainter& p) {
+        const Records records = TestSupport::recordPainting([&](QPainter& p) {
             look->drawControl(QStyle::ControlElement(CE_ColorSwatch), &opt, &p);
         });
         const auto framed = std::find_if(records.begin(), records.end(),
@@ -300,7 +291,7 @@ private slots:
         widget.resize(80, 40);
         auto opt = option<DockPanelBackgroundStyleOption>(QRect(0, 0, 80, 40));
         opt.hasHandle = hasHandle;
-        const Records records = record([&](QPainter& p) {
+        const Records records = TestSupport::recordPainting([&](QPainter& p) {
             look->drawControl(QStyle::ControlElement(CE_DockPanelBackground), &opt, &p, &widget);
         });
         QVERIFY(!records.empty());

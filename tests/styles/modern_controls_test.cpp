@@ -37,21 +37,10 @@ std::vector<PaintRecord> record(const QStyle& style, QStyle::ControlElement elem
                                 const QStyleOption* option, const QWidget* widget = nullptr,
                                 const QFont& font = QFont())
 {
-    RecordingPaintDevice device(QSize(300, 200));
-    QPainter painter(&device);
-    painter.setFont(font);
-    style.drawControl(element, option, &painter, widget);
-    painter.end();
-    return device.records();
-}
-
-std::vector<PaintRecord> only(const std::vector<PaintRecord>& records, PaintRecord::Kind kind)
-{
-    std::vector<PaintRecord> found;
-    for (const PaintRecord& r : records)
-        if (r.kind == kind)
-            found.push_back(r);
-    return found;
+    return recordPainting([&](QPainter& painter) {
+        painter.setFont(font);
+        style.drawControl(element, option, &painter, widget);
+    });
 }
 
 QString role(const QColor& color)
@@ -320,7 +309,7 @@ private slots:
         option.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
         QFont small;
         small.setPixelSize(11);
-        const auto texts = only(record(*look, QStyle::CE_ProgressBarLabel, &option, nullptr, small),
+        const auto texts = ofKind(record(*look, QStyle::CE_ProgressBarLabel, &option, nullptr, small),
                                 PaintRecord::Text);
         QVERIFY(!texts.empty());
         QCOMPARE(role(texts.front().pen.color()), firstPen);
@@ -344,7 +333,7 @@ private slots:
     {
         const QStyleOptionProgressBar option = progressOption(*look, QSize(100, 20), 0, 100, 50);
         const auto rects =
-            only(record(*look, QStyle::CE_ProgressBarGroove, &option), PaintRecord::Rect);
+            ofKind(record(*look, QStyle::CE_ProgressBarGroove, &option), PaintRecord::Rect);
         QCOMPARE(rects.size(), size_t(1));
         QCOMPARE(rects[0].rect, QRectF(0, 0, 99, 19));
         QCOMPARE(role(rects[0].brush.color()), QStringLiteral("extended ProgressBarBackground"));
@@ -392,7 +381,7 @@ private slots:
         option.orientation = orientation;
         option.palette = look->standardPalette();
         option.state = QStyle::State_Enabled | QStyle::State(state);
-        const auto paths = only(record(*look, QStyle::CE_ScrollBarSlider, &option, &bar),
+        const auto paths = ofKind(record(*look, QStyle::CE_ScrollBarSlider, &option, &bar),
                                 PaintRecord::Path);
         QCOMPARE(paths.size(), size_t(1));
         const PaintRecord& slider = paths[0];
@@ -440,7 +429,7 @@ private slots:
         QCOMPARE(role(texts.back().pen.color()), QStringLiteral("Active HighlightedText"));
 
         const QStyleOptionTab unselected = tabOption(bar, 0);
-        const auto plain = only(record(*look, QStyle::CE_TabBarTab, &unselected, &bar, font),
+        const auto plain = ofKind(record(*look, QStyle::CE_TabBarTab, &unselected, &bar, font),
                                 PaintRecord::Text);
         QVERIFY(!plain.empty());
         QCOMPARE(plain.back().font.weight(), font.weight());
@@ -511,7 +500,7 @@ private slots:
         bar.resize(bar.sizeHint());
         bar.setCurrentIndex(2);
         const QStyleOptionTab option = tabOption(bar, index);
-        const auto paths = only(record(*look, QStyle::CE_TabBarTabShape, &option, &bar),
+        const auto paths = ofKind(record(*look, QStyle::CE_TabBarTabShape, &option, &bar),
                                 PaintRecord::Path);
         const auto outline = std::find_if(paths.begin(), paths.end(), [](const PaintRecord& r) {
             return r.brush.style() == Qt::NoBrush;
@@ -560,7 +549,7 @@ private slots:
         if (!selected)
             option.state &= ~QStyle::State_Selected;
         const auto records = record(*look, QStyle::CE_TabBarTabShape, &option, &bar);
-        const auto paths = only(records, PaintRecord::Path);
+        const auto paths = ofKind(records, PaintRecord::Path);
         const auto shape = std::find_if(paths.begin(), paths.end(), [](const PaintRecord& r) {
             return r.pen.style() != Qt::NoPen;
         });
@@ -572,7 +561,7 @@ private slots:
         });
         QCOMPARE(stripDrawn, strip);
         // The selected tab opens into the pane with a line in its own fill colour.
-        const auto lines = only(records, PaintRecord::Line);
+        const auto lines = ofKind(records, PaintRecord::Line);
         const bool opening = std::any_of(lines.begin(), lines.end(), [&](const PaintRecord& r) {
             return role(r.pen.color()) == fill;
         });
@@ -602,7 +591,7 @@ private slots:
         bar->setCurrentIndex(index == 1 ? 2 : 1);
         QStyleOptionTab option = tabOption(*bar, index);
         option.rect = QRect(40, 0, 60, 24);
-        const auto lines = only(record(*look, QStyle::CE_TabBarTabShape, &option, bar),
+        const auto lines = ofKind(record(*look, QStyle::CE_TabBarTabShape, &option, bar),
                                 PaintRecord::Line);
         QVERIFY(!lines.empty());
         QCOMPARE(lines[0].line, QLineF(40 + fromInset, 0.5, 100 - toInset, 0.5));

@@ -32,11 +32,9 @@ using Records = std::vector<PaintRecord>;
 Records record(const QStyle& style, QStyle::PrimitiveElement element, const QStyleOption* option,
                const QWidget* widget = nullptr)
 {
-    RecordingPaintDevice device(QSize(120, 120));
-    QPainter painter(&device);
-    style.drawPrimitive(element, option, &painter, widget);
-    painter.end();
-    return device.records();
+    return recordPainting(
+        [&](QPainter& painter) { style.drawPrimitive(element, option, &painter, widget); },
+        QSize(120, 120));
 }
 
 QStyleOption optionAt(const QRect& rect, QStyle::State state = QStyle::State_Enabled)

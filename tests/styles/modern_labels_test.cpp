@@ -67,21 +67,10 @@ QFont testFont()
 std::vector<PaintRecord> record(const QStyle& style, QStyle::ControlElement element,
                                 const QStyleOption* option, const QWidget* widget = nullptr)
 {
-    RecordingPaintDevice device(QSize(300, 200));
-    QPainter painter(&device);
-    painter.setFont(testFont());
-    style.drawControl(element, option, &painter, widget);
-    painter.end();
-    return device.records();
-}
-
-std::vector<PaintRecord> only(const std::vector<PaintRecord>& records, PaintRecord::Kind kind)
-{
-    std::vector<PaintRecord> found;
-    for (const PaintRecord& r : records)
-        if (r.kind == kind)
-            found.push_back(r);
-    return found;
+    return recordPainting([&](QPainter& painter) {
+        painter.setFont(testFont());
+        style.drawControl(element, option, &painter, widget);
+    });
 }
 
 QString role(const QColor& color)
@@ -271,7 +260,7 @@ private slots:
         option.text = text;
         if (menu)
             option.features = QStyleOptionButton::HasMenu;
-        const auto texts = only(record(*look, QStyle::CE_PushButtonLabel, &option, &button),
+        const auto texts = ofKind(record(*look, QStyle::CE_PushButtonLabel, &option, &button),
                                 PaintRecord::Text);
         QVERIFY(!texts.empty());
         QCOMPARE(role(texts.back().pen.color()), pen);
@@ -306,7 +295,7 @@ private slots:
         Hints hints(new TestLook);
         for (bool underline : {true, false}) {
             hints.underline = underline;
-            const auto texts = only(record(hints, QStyle::CE_PushButtonLabel, &option),
+            const auto texts = ofKind(record(hints, QStyle::CE_PushButtonLabel, &option),
                                     PaintRecord::Text);
             const int expected = underline ? flags : flags | Qt::TextHideMnemonic;
             QCOMPARE(strings(texts),
@@ -324,8 +313,8 @@ private slots:
         option.icon = QIcon(solid(Qt::red));
         option.iconSize = QSize(16, 16);
         const auto records = record(*look, QStyle::CE_PushButtonLabel, &option);
-        const auto pixmaps = only(records, PaintRecord::Pixmap);
-        const auto texts = only(records, PaintRecord::Text);
+        const auto pixmaps = ofKind(records, PaintRecord::Pixmap);
+        const auto texts = ofKind(records, PaintRecord::Text);
         QCOMPARE(pixmaps.size(), size_t(1));
         QVERIFY(!texts.empty());
         QCOMPARE(pixmaps[0].rect.size(), QSizeF(16, 16));
@@ -367,16 +356,16 @@ private slots:
         option.menuItemType = QStyleOptionMenuItem::Separator;
         option.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
         const auto records = record(scaled, QStyle::CE_MenuItem, &option);
-        const auto fills = only(records, PaintRecord::Rect);
+        const auto fills = ofKind(records, PaintRecord::Rect);
         QVERIFY(!fills.empty());
         QCOMPARE(fills[0].brush.color(),
                  TestLook::standardColor(QPalette::Active, QPalette::Window).lighter(103));
-        const auto lines = only(records, PaintRecord::Line);
+        const auto lines = ofKind(records, PaintRecord::Line);
         QCOMPARE(lines.size(), size_t(1));
         QCOMPARE(lines[0].line, QLineF(from, 4, to, 4));
         QCOMPARE(role(lines[0].pen.color()),
                  QStringLiteral("extended MenuAndComboboxSplittersColor"));
-        const auto texts = only(records, PaintRecord::Text);
+        const auto texts = ofKind(records, PaintRecord::Text);
         if (text.isEmpty()) {
             QVERIFY(texts.empty());
             return;
@@ -393,7 +382,7 @@ private slots:
         option.menuItemType = QStyleOptionMenuItem::DefaultItem;
         option.tabWidth = 40;
         const auto records = record(*look, QStyle::CE_MenuItem, &option);
-        const auto texts = only(records, PaintRecord::Text);
+        const auto texts = ofKind(records, PaintRecord::Text);
         QCOMPARE(strings(texts), (QStringList{"Ctrl+D", "Download"}));
         int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextDontClip
             | Qt::TextSingleLine;
@@ -434,14 +423,14 @@ private slots:
         else
             option.palette.setCurrentColorGroup(QPalette::Disabled);
         const auto records = record(*look, QStyle::CE_MenuItem, &option);
-        const auto fills = only(records, PaintRecord::Rect);
+        const auto fills = ofKind(records, PaintRecord::Rect);
         QVERIFY(!fills.empty());
         if (background.isEmpty())
             QCOMPARE(fills[0].brush.color(),
                      TestLook::standardColor(QPalette::Disabled, QPalette::Window).lighter(103));
         else
             QCOMPARE(role(fills[0].brush.color()), background);
-        const auto texts = only(records, PaintRecord::Text);
+        const auto texts = ofKind(records, PaintRecord::Text);
         QVERIFY(!texts.empty());
         QCOMPARE(role(texts.back().pen.color()), pen);
     }
@@ -494,16 +483,16 @@ private slots:
         QStyleOptionMenuItem option = menuItem(*look, QStringLiteral("View"));
         option.rect = QRect(0, 0, 40, 20);
         const auto plain = record(*look, QStyle::CE_MenuBarItem, &option);
-        QCOMPARE(role(only(plain, PaintRecord::Rect).at(0).brush.color()),
+        QCOMPARE(role(ofKind(plain, PaintRecord::Rect).at(0).brush.color()),
                  QStringLiteral("Active Window"));
-        const auto texts = only(plain, PaintRecord::Text);
+        const auto texts = ofKind(plain, PaintRecord::Text);
         QVERIFY(!texts.empty());
         QVERIFY(drewText(texts, testFont(), QRect(QPoint(5, -1), QPoint(34, 19)),
                          Qt::AlignLeft | Qt::AlignVCenter, option.text));
         QCOMPARE(role(texts.back().pen.color()), QStringLiteral("Active Text"));
 
         option.state |= QStyle::State_Selected;
-        const auto selected = only(record(*look, QStyle::CE_MenuBarItem, &option),
+        const auto selected = ofKind(record(*look, QStyle::CE_MenuBarItem, &option),
                                    PaintRecord::Path);
         QCOMPARE(selected.size(), size_t(1));
         QCOMPARE(role(selected[0].brush.color()), QStringLiteral("Active Highlight"));
@@ -608,8 +597,8 @@ private slots:
         QStyleOptionHeader option = headerOption(*look, Qt::Horizontal, QStyleOptionHeader::Middle);
         option.icon = QIcon(solid(Qt::red));
         const auto records = record(*look, QStyle::CE_HeaderLabel, &option, view.header());
-        QVERIFY(only(records, PaintRecord::Pixmap).empty());
-        QVERIFY(drewText(only(records, PaintRecord::Text), testFont(), option.rect, alignment,
+        QVERIFY(ofKind(records, PaintRecord::Pixmap).empty());
+        QVERIFY(drewText(ofKind(records, PaintRecord::Text), testFont(), option.rect, alignment,
                          option.text));
     }
 
@@ -669,7 +658,7 @@ private slots:
         option.initFrom(&combo);
         option.rect = QRect(0, 0, 70, 24);
         option.currentText = QStringLiteral("Stable Diffusion XL refiner");
-        const auto texts = only(record(*look, QStyle::CE_ComboBoxLabel, &option, &combo),
+        const auto texts = ofKind(record(*look, QStyle::CE_ComboBoxLabel, &option, &combo),
                                 PaintRecord::Text);
         QVERIFY(!texts.empty());
         QVERIFY(strings(texts).join(QString()).endsWith(QChar(0x2026)));

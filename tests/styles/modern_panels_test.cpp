@@ -22,20 +22,9 @@ using Records = std::vector<PaintRecord>;
 Records record(const QStyle& style, QStyle::PrimitiveElement element, const QStyleOption* option,
                const QWidget* widget = nullptr)
 {
-    RecordingPaintDevice device(QSize(200, 200));
-    QPainter painter(&device);
-    style.drawPrimitive(element, option, &painter, widget);
-    painter.end();
-    return device.records();
-}
-
-Records ofKind(const Records& records, PaintRecord::Kind kind)
-{
-    Records only;
-    for (const PaintRecord& r : records)
-        if (r.kind == kind)
-            only.push_back(r);
-    return only;
+    return recordPainting(
+        [&](QPainter& painter) { style.drawPrimitive(element, option, &painter, widget); },
+        QSize(200, 200));
 }
 
 QColor active(QPalette::ColorRole role)

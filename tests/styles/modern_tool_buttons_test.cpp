@@ -39,15 +39,6 @@ std::vector<PaintRecord> drawnPrimitive(const QStyle& style, int element,
     return device.records();
 }
 
-std::vector<PaintRecord> only(const std::vector<PaintRecord>& records, PaintRecord::Kind kind)
-{
-    std::vector<PaintRecord> found;
-    for (const PaintRecord& record : records)
-        if (record.kind == kind)
-            found.push_back(record);
-    return found;
-}
-
 FixedGeometryLook* installFixedLook(double scale)
 {
     auto* look = new FixedGeometryLook;
@@ -130,10 +121,10 @@ private slots:
         button.setArrowType(arrow);
         QStyleOptionToolButton option = toolOption(rect, enabled, QString());
         const auto records = drawnControl(*look, option, &button);
-        const auto rects = only(records, PaintRecord::Rect);
+        const auto rects = ofKind(records, PaintRecord::Rect);
         QCOMPARE(rects.size(), size_t(1));
         QCOMPARE(rects[0].rect, box);
-        const auto drawnLines = only(records, PaintRecord::Line);
+        const auto drawnLines = ofKind(records, PaintRecord::Line);
         QCOMPARE(int(drawnLines.size()), lines);
         const QPoint across(back.y(), back.x());
         for (int k = 0; k < lines; ++k) {
@@ -174,10 +165,10 @@ private slots:
         button.setArrowType(Qt::RightArrow);
         const auto records =
             drawnControl(*look, toolOption(QRect(0, 0, 20, 20), QStyle::State(state), {}), &button);
-        QCOMPARE(only(records, PaintRecord::Rect)[0].brush.color(), box);
-        QCOMPARE(only(records, PaintRecord::Rect)[0].pen.color(),
+        QCOMPARE(ofKind(records, PaintRecord::Rect)[0].brush.color(), box);
+        QCOMPARE(ofKind(records, PaintRecord::Rect)[0].pen.color(),
                  TestLook::standardColor(QPalette::Active, QPalette::Midlight));
-        for (const PaintRecord& line : only(records, PaintRecord::Line))
+        for (const PaintRecord& line : ofKind(records, PaintRecord::Line))
             QCOMPARE(line.pen.color(), arrow);
     }
 
@@ -245,7 +236,7 @@ private slots:
         const auto option = toolOption(rect, QStyle::State(state), QStringLiteral("Models"));
         const auto records = drawnControl(*look, option, &button);
 
-        const auto pixmaps = only(records, PaintRecord::Pixmap);
+        const auto pixmaps = ofKind(records, PaintRecord::Pixmap);
         QCOMPARE(pixmaps.size(), size_t(halo));
         if (halo) {
             QCOMPARE(pixmaps[0].rect, QRectF(rect));
@@ -255,7 +246,7 @@ private slots:
         QRect box = rect.adjusted(wrap ? 10 : 0, -1, 0, -5);
         const int flags =
             wrap ? Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap : int(Qt::AlignCenter);
-        const auto texts = only(records, PaintRecord::Text);
+        const auto texts = ofKind(records, PaintRecord::Text);
         QCOMPARE(texts.size(), size_t(1));
         QVERIFY(sameText(texts[0], expectedText(pixelFont(), box, flags, "Models")[0]));
     }
@@ -281,7 +272,7 @@ private slots:
 
         auto larger = hovered;
         larger.rect = QRect(0, 0, 120, 40);
-        QCOMPARE(only(drawnControl(*look, larger, &button), PaintRecord::Pixmap)[0].pixmapSize,
+        QCOMPARE(ofKind(drawnControl(*look, larger, &button), PaintRecord::Pixmap)[0].pixmapSize,
                  QSize(120, 40));
         // A text that looks like a placeholder is a text of its own.
         const auto render = [&](const QString& text) {
@@ -326,12 +317,12 @@ private slots:
         QCOMPARE(drewPrimitive(*look, QStyle::PE_PanelButtonTool), panel);
         if (shape != QLatin1String(Shape::AboutButton))
             return;
-        const auto texts = only(records, PaintRecord::Text);
+        const auto texts = ofKind(records, PaintRecord::Text);
         QCOMPARE(texts.size(), size_t(1));
         QCOMPARE(texts[0].pen.color(), QColor(Qt::white));
         QVERIFY(sameText(texts[0], expectedText(pixelFont(), rect.adjusted(0, -1, 0, -20),
                                                 Qt::AlignHCenter | Qt::AlignBottom, text)[0]));
-        QCOMPARE(only(records, PaintRecord::Pixmap).size(), size_t(1));
+        QCOMPARE(ofKind(records, PaintRecord::Pixmap).size(), size_t(1));
     }
 
     // The menu arrow of a shaped button: in its own part, at the bottom-right
@@ -386,7 +377,7 @@ private slots:
                                        enabled | QStyle::State_MouseOver | QStyle::State_HasFocus,
                                        QStringLiteral("Run"));
         const auto records = drawnControl(*look, option, &button);
-        const auto texts = only(records, PaintRecord::Text);
+        const auto texts = ofKind(records, PaintRecord::Text);
         QCOMPARE(texts.size(), size_t(1));
         QCOMPARE(texts[0].pen.color(),
                  TestLook::standardColor(QPalette::Active, QPalette::HighlightedText));
@@ -500,7 +491,7 @@ private slots:
         QCOMPARE(fill[0].brush.color(), TestLook::standardColor(QPalette::Active, QPalette::Base));
 
         const auto arrow =
-            only(drawnPrimitive(*look, PE_ToolButtonMenuArrow, own), PaintRecord::Pixmap);
+            ofKind(drawnPrimitive(*look, PE_ToolButtonMenuArrow, own), PaintRecord::Pixmap);
         QCOMPARE(arrow.size(), size_t(1));
         // Centred 5 pixels left of and 3 above the polygon's centre (30, 20).
         QPixmap normal;

@@ -217,4 +217,23 @@ bool sameText(const PaintRecord& drawn, const PaintRecord& expected)
            && drawn.font.weight() == expected.font.weight();
 }
 
+std::vector<PaintRecord> recordPainting(const std::function<void(QPainter&)>& draw,
+                                        const QSize& size)
+{
+    RecordingPaintDevice device(size);
+    QPainter painter(&device);
+    draw(painter);
+    painter.end();
+    return device.records();
+}
+
+std::vector<PaintRecord> ofKind(const std::vector<PaintRecord>& records, PaintRecord::Kind kind)
+{
+    std::vector<PaintRecord> found;
+    for (const PaintRecord& record : records)
+        if (record.kind == kind)
+            found.push_back(record);
+    return found;
+}
+
 } // namespace TestSupport

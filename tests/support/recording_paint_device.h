@@ -13,6 +13,8 @@
 #include <QRectF>
 #include <QRegion>
 #include <QSize>
+
+#include <functional>
 #include <QString>
 #include <QTransform>
 
@@ -82,5 +84,12 @@ std::vector<PaintRecord> expectedText(const QFont& font, const QRectF& rect, int
 
 // Text records equal in string, box, baseline and font weight.
 bool sameText(const PaintRecord& drawn, const PaintRecord& expected);
+
+// What `draw` paints on a fresh recording device of `size`.
+std::vector<PaintRecord> recordPainting(const std::function<void(QPainter&)>& draw,
+                                        const QSize& size = QSize(300, 200));
+
+// The records of one kind, in the order they were painted.
+std::vector<PaintRecord> ofKind(const std::vector<PaintRecord>& records, PaintRecord::Kind kind);
 
 } // namespace TestSupport
