@@ -37,6 +37,7 @@ LOOKS = {
         "text": (255, 255, 255), "dim": (200, 200, 200), "disabled": (105, 105, 105),
         "border": (96, 96, 96), "control": (70, 70, 70), "hover": (85, 85, 85),
         "pressed": (40, 40, 40), "deep": (40, 40, 40), "shadow": (20, 20, 20),
+        "buttonHover": (85, 85, 85), "buttonPressed": (40, 40, 40), "toolHover": (85, 85, 85),
         "light": (96, 96, 96), "midlight": (80, 80, 80), "mid": (55, 55, 55), "dark": (30, 30, 30),
         "tooltip": (30, 30, 30), "link": (110, 180, 255), "visited": (200, 165, 255),
         "indicatorFrame": (150, 150, 150), "glyph": (220, 220, 220), "glyphStrong": (255, 255, 255),
@@ -48,6 +49,9 @@ LOOKS = {
         "text": (0, 0, 0), "dim": (60, 60, 60), "disabled": (150, 150, 150),
         "border": (109, 109, 109), "control": (220, 220, 220), "hover": (235, 235, 235),
         "pressed": (180, 180, 180), "deep": (185, 185, 185), "shadow": (90, 90, 90),
+        # Behind white text: a hovered or pressed push button; a hovered tool button, which
+        # also carries black text while checked, hence the middle grey.
+        "buttonHover": (96, 96, 96), "buttonPressed": (64, 64, 64), "toolHover": (117, 117, 117),
         "light": (255, 255, 255), "midlight": (160, 160, 160), "mid": (170, 170, 170),
         "dark": (130, 130, 130),
         "tooltip": (255, 255, 225), "link": (0, 80, 170), "visited": (110, 40, 160),
@@ -60,6 +64,8 @@ LOOKS = {
         "text": (255, 255, 255), "dim": (215, 215, 215), "disabled": (105, 105, 105),
         "border": (139, 139, 139), "control": (90, 90, 90), "hover": (105, 105, 105),
         "pressed": (55, 55, 55), "deep": (55, 55, 55), "shadow": (30, 30, 30),
+        "buttonHover": (105, 105, 105), "buttonPressed": (55, 55, 55),
+        "toolHover": (105, 105, 105),
         "light": (120, 120, 120), "midlight": (100, 100, 100), "mid": (75, 75, 75),
         "dark": (45, 45, 45),
         "tooltip": (45, 45, 45), "link": (160, 215, 255), "visited": (225, 200, 255),
@@ -99,7 +105,7 @@ def standard_roles(c):
 def extended_roles(c):
     """Every extended role but those no look defines (14, 19-22, 25-27, 57, 58)."""
     return {
-        "ToolButtonHighlight": c["hover"],
+        "ToolButtonHighlight": c["toolHover"],
         "MenuItemHighlight": c["select"],
         "ChartPen": c["dim"],
         "ChartGrid": c["border"],
@@ -148,14 +154,14 @@ def extended_roles(c):
         "ViewportSplitterLine": c["border"],
         "ViewportSplitterLineDisabled": c["control"],
         "ButtonNormalColor": c["control"],
-        "ButtonHoveredColor": c["hover"],
+        "ButtonHoveredColor": c["toolHover"],
         "ButtonClickedColor": c["pressed"],
         "ButtonCheckedColor": c["accentDark"],
         "ButtonDisabledColor": c["alternate"],
         "RoundButtonNormalColor": c["control"],
-        "RoundButtonHoveredColor": c["hover"],
+        "RoundButtonHoveredColor": c["buttonHover"],
         "RoundButtonCheckedColor": c["select"],
-        "RoundButtonClickedColor": c["pressed"],
+        "RoundButtonClickedColor": c["buttonPressed"],
         "RoundButtonDisabledColor": c["alternate"],
         "TooLButtonBorder": c["border"],
         "RollupHeaderTextColor": c["text"],
@@ -208,6 +214,13 @@ STANDARD_TEXT_PAIRS = [("Text", "Base"), ("Text", "AlternateBase"), ("WindowText
 EXTENDED_TEXT_PAIRS = [("WindowTitle", "TabBackgroundColor"), ("WindowTitle", "WindowBase"),
                        ("HintText", "HintBackground"),
                        ("RollupHeaderTextColor", "RollupHeaderColor")]
+# Fills that the drawing puts HighlightedText on: hovered, checked and pressed push buttons,
+# hovered tool buttons, selected menu items.
+HIGHLIGHTED_TEXT_FILLS = ["RoundButtonHoveredColor", "RoundButtonCheckedColor",
+                          "RoundButtonClickedColor", "ToolButtonHighlight", "ButtonHoveredColor",
+                          "MenuItemHighlight"]
+# A checked tool button that is not hovered keeps ButtonText on its hover fill.
+BUTTON_TEXT_FILLS = ["ToolButtonHighlight", "ButtonHoveredColor"]
 
 
 def luminance(rgb):
@@ -233,6 +246,12 @@ def check_contrast(name, standard, extended):
         ratio = contrast(extended[text], extended[back])
         if ratio < 4.5:
             failures.append(f"{name}: {text} on {back} is {ratio:.2f}:1")
+    for text, backs in (("HighlightedText", HIGHLIGHTED_TEXT_FILLS),
+                        ("ButtonText", BUTTON_TEXT_FILLS)):
+        for back in backs:
+            ratio = contrast(standard[text][0], extended[back])
+            if ratio < 4.5:
+                failures.append(f"{name}: {text} on {back} is {ratio:.2f}:1")
     for text in ("Text",):
         for back in ("TabBackgroundColor", "TabRealBackgroundColor"):
             ratio = contrast(standard[text][0], extended[back])

@@ -181,6 +181,44 @@ private slots:
         }
     }
 
+    // Where the drawing switches a label to HighlightedText, the fill under it must stay dark
+    // enough for it; a checked tool button that is not hovered keeps ButtonText on its fill.
+    void stateFillContrast_data()
+    {
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<int>("text");
+        QTest::addColumn<int>("fill");
+        const std::pair<QPalette::ColorRole, int> pairs[] = {
+            {QPalette::HighlightedText, RoundButtonHoveredColor},
+            {QPalette::HighlightedText, RoundButtonCheckedColor},
+            {QPalette::HighlightedText, RoundButtonClickedColor},
+            {QPalette::HighlightedText, ToolButtonHighlight},
+            {QPalette::HighlightedText, ButtonHoveredColor},
+            {QPalette::HighlightedText, MenuItemHighlight},
+            {QPalette::ButtonText, ToolButtonHighlight},
+            {QPalette::ButtonText, ButtonHoveredColor}};
+        for (const QString& look : styleNames())
+            for (const auto& [text, fill] : pairs)
+                QTest::addRow("%s %s on %s", qPrintable(look),
+                              text == QPalette::HighlightedText ? "HighlightedText" : "ButtonText",
+                              extendedColorRoleNames[fill])
+                    << look << int(text) << fill;
+    }
+    void stateFillContrast()
+    {
+        QFETCH(QString, look);
+        QFETCH(int, text);
+        QFETCH(int, fill);
+        const auto style = makeLook(look);
+        const QColor back = paletteColor(style->extendedPalette(), fill, QColor());
+        QVERIFY(back.isValid());
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor front = style->standardPalette().color(group, QPalette::ColorRole(text));
+            const double ratio = contrast(front, back);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1").arg(ratio, 0, 'f', 2)));
+        }
+    }
+
     void bundlePictures()
     {
         for (const QString& look : styleNames()) {
