@@ -59,6 +59,8 @@ void UIWorkload::update_view_style()
     ui->tvWorkloads->setItemDelegate(new RowHeightDelegate(scaled(30), ui->tvWorkloads));
     QHeaderView* header = ui->tvWorkloads->header();
     header->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The status texts grow with the scale and the language; a fixed width cuts them.
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     set_label_icon(ui->icoStorage, QStringLiteral("harbell-cloud.svg"), 16);
     set_label_icon(ui->icoMdlsFld, QStringLiteral("harbell-folder.svg"), 16);

@@ -15,6 +15,7 @@
 #include "tests/support/sandbox.h"
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -385,6 +386,24 @@ private slots:
         const QSize plain = QStyledItemDelegate().sizeHint(option, first);
         QCOMPARE(delegate->sizeHint(option, first), QSize(plain.width() + 3, 45));
         QCOMPARE(delegate->sizeHint(option, first.siblingAtColumn(1)).height(), 45);
+    }
+
+    // The status column grows with its texts, as a larger scale or another language
+    // makes them, instead of cutting them at a fixed width.
+    void statusColumnFitsItsTexts()
+    {
+        UIWorkload window;
+        child<QComboBox>(window, "cbLang")->setCurrentIndex(1);
+        auto* view = child<QTreeView>(window, "tvWorkloads");
+        QFont large = view->font();
+        large.setPixelSize(30);
+        view->setFont(large);
+        window.show();
+        const QModelIndex status = view->model()->index(0, 1, view->model()->index(0, 0));
+        QVERIFY(!status.data().toString().isEmpty());
+        QTRY_VERIFY(view->header()->sectionSize(1)
+                    >= QFontMetrics(large).horizontalAdvance(status.data().toString()));
+        child<QComboBox>(window, "cbLang")->setCurrentIndex(0);
     }
 
     void escapeKeepsTheWindow()
