@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -209,7 +210,10 @@ void Transfer::receive(const QByteArray& data)
             const int code = status.toInt();
             if (code == 200) {
                 // A file that cannot be emptied would end up as old bytes followed by the whole file.
-                if (!file.resize(0)) {
+                // An empty file is left alone: ext4 writes a file truncated to nothing back to disk
+                // when it is closed, which holds the GUI thread for as long as that takes.
+                const bool empty = file.size() == 0 && QFileInfo(file).isFile();
+                if (!empty && !file.resize(0)) {
                     qCritical().noquote() << "Error truncating " + file.fileName() + ": "
                                                  + file.errorString();
                     abort(tr("Error writing %1: %2").arg(file.fileName(), file.errorString()));
