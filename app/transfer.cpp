@@ -25,7 +25,7 @@ namespace {
 // Qt buffers a reply without limit; with a disk slower than the network that
 // would hold most of a multi-gigabyte file in memory. More than this gains no
 // speed.
-constexpr qint64 readBufferBytes = 1 << 20;
+constexpr qint64 readBufferBytes = 512 << 10;
 // Each read tells the network thread that buffer room was freed; TLS delivers
 // 4 KiB pieces, so reading each one as it comes costs more than the decryption.
 constexpr qint64 readChunkBytes = readBufferBytes / 4;
