@@ -8,16 +8,20 @@
 
 namespace {
 
-// Downloads pass 1 MiB chunks between the network threads, the GUI thread and
-// the writers. With glibc's default thresholds each one is mapped on its own,
-// or trimmed back to the kernel once freed, and faulted in again for the next
-// one; both cost more than the copy. Kept in the heap, freed chunks serve the
-// next ones.
+// Downloads pass chunks of up to half a MiB between the network threads, the
+// GUI thread and the writers. With glibc's default thresholds each one is
+// mapped on its own, or trimmed back to the kernel once freed, and faulted in
+// again for the next one; both cost more than the copy. Kept in the heap,
+// freed chunks serve the next ones.
 constexpr int mmapThresholdBytes = 8 << 20;
 constexpr int trimThresholdBytes = 32 << 20;
-// Every thread that allocates would otherwise get an arena of its own (two
-// per download), each keeping freed chunks that the others cannot use.
-constexpr int arenas = 4;
+// Threads that share an arena wait for each other's allocations: with four,
+// the network and writer threads of six downloads (two per download) and the
+// GUI thread spent much of their time waiting for the arena lock, and a
+// download over TLS took up to half as long again. Enough for each of those
+// threads to have its own; glibc's default (eight per core) keeps more freed
+// chunks than the memory goal allows.
+constexpr int arenas = 16;
 
 // The GTK platform themes show GTK's own dialogs (the folder picker among
 // them), which only the GLib event loop drives.

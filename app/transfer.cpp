@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -24,7 +25,7 @@ namespace {
 // Qt buffers a reply without limit; with a disk slower than the network that
 // would hold most of a multi-gigabyte file in memory. More than this gains no
 // speed.
-constexpr qint64 readBufferBytes = 1 << 20;
+constexpr qint64 readBufferBytes = 512 << 10;
 // Each read tells the network thread that buffer room was freed; TLS delivers
 // 4 KiB pieces, so reading each one as it comes costs more than the decryption.
 constexpr qint64 readChunkBytes = readBufferBytes / 4;
@@ -209,7 +210,10 @@ void Transfer::receive(const QByteArray& data)
             const int code = status.toInt();
             if (code == 200) {
                 // A file that cannot be emptied would end up as old bytes followed by the whole file.
-                if (!file.resize(0)) {
+                // An empty file is left alone: ext4 writes a file truncated to nothing back to disk
+                // when it is closed, which holds the GUI thread for as long as that takes.
+                const bool empty = file.size() == 0 && QFileInfo(file).isFile();
+                if (!empty && !file.resize(0)) {
                     qCritical().noquote() << "Error truncating " + file.fileName() + ": "
                                                  + file.errorString();
                     abort(tr("Error writing %1: %2").arg(file.fileName(), file.errorString()));
