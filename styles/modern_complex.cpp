@@ -3,6 +3,7 @@
 
 #include "gui/pixmap_loading.h"
 #include "gui/ui_scale.h"
+#include "styles/antialiasing_keeper.h"
 #include "styles/painter_state.h"
 #include "styles/style_options.h"
 #include "styles/style_pictures.h"
@@ -98,7 +99,7 @@ void ModernShadow::drawSpinBoxComplexControl(const QStyleOptionComplex* option, 
     if (!spin || spin->version < 1)
         return;
     PainterStateKeeper keeper(painter);
-    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const AntialiasingKeeper keepAntialiasing(painter);
     const bool enabled = spin->state.testFlag(State_Enabled);
     const bool active = isActive(spin->state);
     const bool focus = spin->state.testFlag(State_HasFocus);
@@ -135,7 +136,6 @@ void ModernShadow::drawSpinBoxComplexControl(const QStyleOptionComplex* option, 
                              (d.top() + d.bottom()) / 2 + scale);
         drawCentredPixmap(painter, arrowDownPicture(enabled, active), centre, 100);
     }
-    painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 void ModernShadow::drawComboBoxComplexControl(const QStyleOptionComplex* option, QPainter* painter,
@@ -243,7 +243,7 @@ void ModernShadow::drawSliderComplexControl(const QStyleOptionComplex* option, Q
         return;
     }
     PainterStateKeeper keeper(painter);
-    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const AntialiasingKeeper keepAntialiasing(painter);
     const QRect g = proxy()->subControlRect(CC_Slider, &slider, SC_SliderGroove, widget);
     QBrush first(lookColor(*this, SliderLeftColor));
     QBrush second(lookColor(*this, SliderRightColor));
@@ -278,7 +278,6 @@ void ModernShadow::drawSliderComplexControl(const QStyleOptionComplex* option, Q
         lookColor(*this, enabled ? SliderHandleFrameColor : SliderDisableHandleFrameColor));
     painter->drawEllipse(
         QRectF(handle.left() + 0.5, handle.top() + 0.5, handle.width() - 1, handle.height() - 1));
-    painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 } // namespace Bramo::Style

@@ -1,6 +1,7 @@
 // Tabs, progress bars and the scroll-bar slider.
 #include "styles/modern_shadow.h"
 
+#include "styles/antialiasing_keeper.h"
 #include "styles/painter_state.h"
 #include "styles/style_drawing.h"
 #include "styles/style_options.h"
@@ -143,7 +144,7 @@ void ModernShadow::drawTabBarTabShapeControl(const QStyleOption* option, QPainte
     const QRect r0 = tab->rect;
 
     PainterStateKeeper keeper(painter);
-    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const AntialiasingKeeper keepAntialiasing(painter);
     painter->setClipRect(r0, Qt::ReplaceClip);
     painter->setRenderHint(QPainter::Antialiasing);
 
@@ -236,7 +237,6 @@ void ModernShadow::drawTabBarTabShapeControl(const QStyleOption* option, QPainte
         }
         if (!outline.isEmpty())
             painter->drawPath(outline);
-        painter->setRenderHint(QPainter::Antialiasing, antialiased);
         return;
     }
 
@@ -280,7 +280,6 @@ void ModernShadow::drawTabBarTabShapeControl(const QStyleOption* option, QPainte
         else
             painter->drawLine(QPointF(xr + 1, yr + hr), QPointF(xr + wr - 1, yr + hr));
     }
-    painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 void ModernShadow::drawTabBarTabLabelControl(const QStyleOption* option, QPainter* painter,
@@ -463,7 +462,7 @@ void ModernShadow::drawScrollBarSliderControl(const QStyleOption* option, QPaint
     if (slider->state.testFlag(State_MouseOver))
         fill = fill.lighter(slider->state & (State_On | State_Sunken) ? 120 : 110);
     painter->setBrush(fill);
-    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const AntialiasingKeeper keepAntialiasing(painter);
     painter->setRenderHint(QPainter::Antialiasing);
 
     QRect r = slider->rect;
@@ -482,7 +481,6 @@ void ModernShadow::drawScrollBarSliderControl(const QStyleOption* option, QPaint
     const QRectF capsule(r.left() + 1.5, r.top() - 0.5, r.width() - 1, r.height() - 1);
     const qreal radius = qMin(capsule.width(), capsule.height()) / 2;
     painter->drawRoundedRect(capsule, radius, radius);
-    painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 } // namespace Bramo::Style

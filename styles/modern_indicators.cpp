@@ -1,6 +1,7 @@
 // Arrows, branches, check boxes, radios, menu checks, handles and drop marks.
 #include "styles/modern_indicators.h"
 
+#include "styles/antialiasing_keeper.h"
 #include "styles/modern_shadow.h"
 #include "styles/painter_state.h"
 #include "styles/style_drawing.h"
@@ -276,7 +277,7 @@ void ModernShadow::drawIndicatorRadioButtonPrimitive(const QStyleOption* option,
     if (!option->state.testFlag(State_HasFocus))
         return;
     PainterStateKeeper keeper(painter);
-    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const AntialiasingKeeper keepAntialiasing(painter);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
     const QRectF ring(r.left() + 1, r.top() + 1, r.width() - 3, r.height() - 3);
@@ -285,7 +286,6 @@ void ModernShadow::drawIndicatorRadioButtonPrimitive(const QStyleOption* option,
     const QColor focus = paletteColor(extendedPalette(), OnKeyBoardFocusColor, QColor());
     painter->setPen(focusPen(focus, 1.75));
     painter->drawEllipse(ring);
-    painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 void ModernShadow::drawIndicatorToolBarHandlePrimitive(const QStyleOption* option,

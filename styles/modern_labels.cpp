@@ -1,6 +1,7 @@
 // Button labels, menus, headers, combo labels, items, shaped frames and splitters.
 #include "styles/modern_shadow.h"
 
+#include "styles/antialiasing_keeper.h"
 #include "styles/painter_state.h"
 #include "styles/style_drawing.h"
 #include "styles/widget_properties.h"
@@ -266,14 +267,13 @@ void ModernShadow::drawMenuBarItemControl(const QStyleOption* option, QPainter* 
     const QPalette& palette = option->palette;
     const bool enabled = option->state.testFlag(State_Enabled);
     if (option->state.testFlag(State_Selected) && enabled) {
-        const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+        const AntialiasingKeeper keepAntialiasing(painter);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(palette.color(QPalette::Highlight));
         painter->setBrush(palette.highlight());
         const qreal radius = 4 * scale;
         painter->drawRoundedRect(QRect(r.topLeft(), QPoint(r.right() - 1, r.bottom() - 1)), radius,
                                  radius);
-        painter->setRenderHint(QPainter::Antialiasing, antialiased);
     } else {
         painter->fillRect(r, palette.window());
     }

@@ -1,6 +1,7 @@
 // Frames and panels.
 #include "styles/modern_shadow.h"
 
+#include "styles/antialiasing_keeper.h"
 #include "styles/painter_state.h"
 #include "styles/style_drawing.h"
 #include "styles/widget_properties.h"
@@ -137,11 +138,10 @@ void ModernShadow::drawFrameLineEditPrimitive(const QStyleOption* option, QPaint
         const QRectF box = r.adjusted(inset, inset, -inset, -inset);
         if (box.width() <= 0 || box.height() <= 0)
             return;
-        const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+        const AntialiasingKeeper keepAntialiasing(painter);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(linePen(penColor, focused ? 2 : 1));
         painter->drawRoundedRect(box, 4, 4);
-        painter->setRenderHint(QPainter::Antialiasing, antialiased);
         return;
     }
     if (hasTrueProperty(widget, Property::NoFrame))
@@ -307,7 +307,7 @@ void ModernShadow::drawPanelButtonCommandPrimitive(const QStyleOption* option, Q
     const QRectF r = QRectF(button->rect).adjusted(half, half, -half, -half);
 
     PainterStateKeeper keeper(painter);
-    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const AntialiasingKeeper keepAntialiasing(painter);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(pen);
     painter->setBrush(paletteColor(colors, fill, QColor()));
@@ -315,7 +315,6 @@ void ModernShadow::drawPanelButtonCommandPrimitive(const QStyleOption* option, Q
         painter->drawRect(r);
     else
         painter->drawRoundedRect(r, 11 * scale, 11 * scale);
-    painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 void ModernShadow::drawPanelLineEditPrimitive(const QStyleOption* option, QPainter* painter,

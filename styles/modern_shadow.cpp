@@ -1,6 +1,7 @@
 #include "styles/modern_shadow.h"
 
 #include "gui/pixmap_loading.h"
+#include "styles/antialiasing_keeper.h"
 #include "styles/fake_disabled.h"
 #include "styles/painter_state.h"
 #include "styles/palette_reader.h"
@@ -363,7 +364,7 @@ void ModernShadow::drawFocusFrame(const QStyleOption* option, QPainter* painter)
         return;
     PainterStateKeeper keeper(painter);
     const qreal opacity = painter->opacity();
-    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const AntialiasingKeeper keepAntialiasing(painter);
     const QRect& r = option->rect;
     const QRectF ring(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2);
     const qreal radius = 4 * scale;
@@ -374,7 +375,6 @@ void ModernShadow::drawFocusFrame(const QStyleOption* option, QPainter* painter)
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(ring, radius, radius, Qt::AbsoluteSize);
     painter->setOpacity(opacity);
-    painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 QPalette ModernShadow::lookStandardPalette() const

@@ -3,6 +3,7 @@
 
 #include "gui/pixmap_loading.h"
 #include "gui/ui_scale.h"
+#include "styles/antialiasing_keeper.h"
 #include "styles/painter_state.h"
 #include "styles/style_drawing.h"
 #include "styles/style_options.h"
@@ -448,7 +449,7 @@ void ModernShadow::drawToolButtonOutlinePrimitive(const QStyleOption* option, QP
     if (!tool)
         return;
     PainterStateKeeper keeper(painter);
-    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const AntialiasingKeeper keepAntialiasing(painter);
     const qreal inset = qRound(scale) / 2.0;
     const qreal radius = 4 * scale;
     painter->setRenderHint(QPainter::Antialiasing);
@@ -456,7 +457,6 @@ void ModernShadow::drawToolButtonOutlinePrimitive(const QStyleOption* option, QP
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(QRectF(tool->rect).adjusted(inset, inset, -inset, -inset), radius,
                              radius);
-    painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 void ModernShadow::drawToolButtonFillPrimitive(const QStyleOption* option, QPainter* painter,
@@ -465,14 +465,13 @@ void ModernShadow::drawToolButtonFillPrimitive(const QStyleOption* option, QPain
     const auto* tool = toolButtonOption(option);
     if (!tool)
         return;
-    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const AntialiasingKeeper keepAntialiasing(painter);
     const QRect& r = tool->rect;
     QPainterPath path;
     path.addRoundedRect(QRectF(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2), 4 * scale,
                         4 * scale);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->fillPath(path, tool->palette.base());
-    painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 void ModernShadow::drawToolButtonMenuArrowPrimitive(const QStyleOption* option, QPainter* painter,
@@ -481,7 +480,7 @@ void ModernShadow::drawToolButtonMenuArrowPrimitive(const QStyleOption* option, 
     const auto* tool = qstyleoption_cast<const StyleOptionToolButton*>(option);
     if (!tool)
         return;
-    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const AntialiasingKeeper keepAntialiasing(painter);
     const bool enabled = tool->state.testFlag(State_Enabled);
     const bool active = tool->state & (State_MouseOver | State_Sunken | State_On);
     const QRect q = tool->menuArrowArea.boundingRect();
@@ -493,7 +492,6 @@ void ModernShadow::drawToolButtonMenuArrowPrimitive(const QStyleOption* option, 
                                                                          : 1])),
                       QPointF(q.x() + q.width() * 0.5 - 5 * s, q.y() + q.height() * 0.5 - 3 * s),
                       100);
-    painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 } // namespace Bramo::Style

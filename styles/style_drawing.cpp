@@ -1,6 +1,7 @@
 #include "styles/style_drawing.h"
 
 #include "gui/pixmap_loading.h"
+#include "styles/antialiasing_keeper.h"
 #include "styles/painter_state.h"
 #include "styles/style_pictures.h"
 #include "styles/widget_properties.h"
@@ -99,7 +100,7 @@ void qDrawStylePanel(QPainter* painter, const QRect& rect, const QPalette& palet
     }
 
     PainterStateKeeper keeper(painter);
-    const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+    const AntialiasingKeeper keepAntialiasing(painter);
     painter->setRenderHint(QPainter::Antialiasing);
     const qreal half = lineWidth / 2.0;
     const QRectF r(area.left() + half, area.top() + half, area.width() - lineWidth,
@@ -112,7 +113,6 @@ void qDrawStylePanel(QPainter* painter, const QRect& rect, const QPalette& palet
         drawShadedRoundedPanel(painter, r, palette, shadow == QFrame::Sunken, lineWidth,
                                cornerRadius, fill);
     }
-    painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 void drawHandleGrip(QPainter* painter, const QStyleOption* option, const QRect& rect,
