@@ -133,7 +133,8 @@ void UIWorkload::on_move_models_folder()
                               QMessageBox::Ok);
         return;
     }
-    on_stop_service();
+    // The service must not hold the files while they move.
+    stop_service_and_wait();
 
     QProgressDialog dialog(QString(), QString(), 0, stats.count, this);
     dialog.setCancelButton(nullptr);
@@ -145,11 +146,14 @@ void UIWorkload::on_move_models_folder()
 
     const int result = move_folder(root, chosen, &dialog);
     if (result != 0) {
+        // Closed first: a dialog left open behind the box paints as an empty frame.
+        dialog.close();
         QMessageBox::critical(this, tr("Error"),
                               tr("Error moving folder: ") + system_error_text(quint32(result)),
                               QMessageBox::Ok);
         load_server_settings();
-        dialog.close();
+        // Nothing was pointed elsewhere: the service goes on with the folder it had.
+        on_start_service();
         return;
     }
     // No trailing separator: the service appends its own.
@@ -164,7 +168,9 @@ void UIWorkload::on_move_models_folder()
     if (!moveConfigJson(root, newRoot))
         show_error(QStringLiteral("config.json is not a JSON object; it was left as it is"));
     program_store().root = ModelStore(models_root_path()).root;
+    // The field follows the store now: the service's reply may come late or not at all.
+    settings_to_form();
+    // The service reads config.json and its folder as it starts; no reload needed.
     on_start_service();
-    server_reload();
     dialog.close();
 }

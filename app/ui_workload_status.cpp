@@ -45,6 +45,12 @@ void UIWorkload::set_server_status(int status)
     ui->labStatusText->setText(text);
 }
 
+void UIWorkload::show_status_checking()
+{
+    ui->labStatusText->setText(tr("Checking..."));
+    ui->labStatusIco->setPixmap(QPixmap());
+}
+
 void UIWorkload::show_error(const QString& text)
 {
     QPalette red = palette();
