@@ -17,13 +17,23 @@
 
 namespace {
 
+// `path` is `folder` or lies below it. A sibling whose name merely begins with
+// the folder's ("models2" beside "models") is not inside.
+bool pathInside(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    QString base = folder;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return path == folder || path == base || path.startsWith(base + QLatin1Char('/'));
+}
+
 // The new folder lies in the old one (or is it): the move would reach its own files.
 bool insideFolder(const QString& candidate, const QString& folder)
 {
     const QString inner = QFileInfo(candidate).canonicalFilePath();
-    const QString outer = QFileInfo(folder).canonicalFilePath();
-    return !inner.isEmpty() && !outer.isEmpty()
-           && (inner == outer || inner.startsWith(outer + QLatin1Char('/')));
+    return !inner.isEmpty() && pathInside(inner, QFileInfo(folder).canonicalFilePath());
 }
 
 QString megabytes(qint64 bytes)
@@ -38,7 +48,7 @@ bool moveServiceSettings(const QString& oldRoot, const QString& newRoot)
     auto service = Platform::openSettings(Platform::Scope::Machine, QStringLiteral("BRAMO"),
                                           QStringLiteral("Quelmo"));
     const QString config = service->value(QStringLiteral("config")).toString();
-    if (config.startsWith(oldRoot))
+    if (pathInside(config, oldRoot))
         service->setValue(QStringLiteral("config"),
                           QDir::cleanPath(newRoot + QLatin1Char('/') + config.mid(oldRoot.size())));
     service->setValue(QStringLiteral("models-root-path"), newRoot);
@@ -54,14 +64,14 @@ bool moveConfigJson(const QString& oldRoot, const QString& newRoot)
         document = nlohmann::json::object();
     if (!document.is_object())
         return false;
-    const std::string old = oldRoot.toStdString();
+    const std::size_t prefix = oldRoot.toStdString().size();
     for (auto& [key, value] : document.items()) {
         if (!value.is_string())
             continue;
         const std::string text = value.get<std::string>();
-        if (text.compare(0, old.size(), old) != 0)
+        if (!pathInside(QString::fromStdString(text), oldRoot))
             continue;
-        const std::size_t rest = text.find_first_not_of("/\\", old.size());
+        const std::size_t rest = text.find_first_not_of("/\\", prefix);
         value = rest == std::string::npos ? std::string() : text.substr(rest);
     }
     document["models-root-path"] = newRoot.toStdString();
