@@ -83,6 +83,9 @@ protected:
 
 private:
     void show_message(const QString& text);
+    // In the message line while the window is shown; once it is closed, in a box
+    // of its own, and in the log either way.
+    void show_file_failure(const QString& text);
     // The list's two row colours from the look's tab backgrounds.
     void apply_list_palette();
     // Back to idle after the last transfer of a run, and config.json rewritten.

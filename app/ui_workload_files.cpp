@@ -57,13 +57,17 @@ bool moveServiceSettings(const QString& oldRoot, const QString& newRoot)
 }
 
 // Top-level paths into the old folder become relative to the models folder.
-bool moveConfigJson(const QString& oldRoot, const QString& newRoot)
+// Why config.json was left as it is, unless its reading has told so already.
+QString moveConfigJson(const QString& oldRoot, const QString& newRoot)
 {
-    nlohmann::json document = read_config_json();
+    QString error;
+    nlohmann::json document = read_config_json(false, &error);
+    if (!error.isEmpty())
+        return QString();
     if (document.is_null())
         document = nlohmann::json::object();
     if (!document.is_object())
-        return false;
+        return QStringLiteral("config.json is not a JSON object; it was left as it is");
     const std::size_t prefix = oldRoot.toStdString().size();
     for (auto& [key, value] : document.items()) {
         if (!value.is_string())
@@ -75,8 +79,8 @@ bool moveConfigJson(const QString& oldRoot, const QString& newRoot)
         value = rest == std::string::npos ? std::string() : text.substr(rest);
     }
     document["models-root-path"] = newRoot.toStdString();
-    write_config_json(document);
-    return true;
+    write_config_json(document, &error);
+    return error;
 }
 
 } // namespace
@@ -171,10 +175,13 @@ void UIWorkload::on_move_models_folder()
         dialog.close();
         return;
     }
-    if (!moveConfigJson(root, newRoot))
-        show_error(QStringLiteral("config.json is not a JSON object; it was left as it is"));
+    const QString configError = moveConfigJson(root, newRoot);
     program_store().root = ModelStore(models_root_path()).root;
     on_start_service();
+    // A box, as for the move's other faults: the service's messages that follow
+    // would replace a line.
+    if (!configError.isEmpty())
+        QMessageBox::critical(this, tr("Error"), configError, QMessageBox::Ok);
     server_reload();
     dialog.close();
 }

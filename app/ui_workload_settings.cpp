@@ -116,6 +116,11 @@ void UIWorkload::apply_settings()
     // land in the file system's root.
     if (program_store().root.empty())
         return;
-    if (update_config_json(settings, program_catalog(), program_store()))
+    // A file that could not be written keeps the service on the old one: a reload
+    // would bring the old values back into the form.
+    QString error;
+    if (update_config_json(settings, program_catalog(), program_store(), &error))
         server_reload();
+    else if (!error.isEmpty())
+        show_file_failure(error);
 }

@@ -1,5 +1,6 @@
 // The service status indicator, the message line and the storage line.
 #include "app/fmodel.h"
+#include "app/json_input.h"
 #include "app/format_size.h"
 #include "app/ui_workload.h"
 #include "app/ui_workload_form.h"
@@ -57,6 +58,15 @@ void UIWorkload::show_info(const QString& text)
 {
     ui->labProgress->setPalette(palette());
     show_message(text);
+}
+
+void UIWorkload::show_file_failure(const QString& text)
+{
+    qCritical().noquote() << text;
+    if (isVisible())
+        show_error(text);
+    else
+        show_file_error(text);
 }
 
 void UIWorkload::show_message(const QString& text)
