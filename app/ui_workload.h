@@ -110,8 +110,9 @@ private:
     QTimer progress_timer;
     // Messages whose five seconds have not run out yet; their timers die with the window.
     int pending_messages = 0;
-    // A message that stays until the next one replaces it.
-    bool message_kept = false;
+    // The summary of the last run while it is shown: it stays until an info
+    // replaces it, and an error after it (the reload's) follows it.
+    QString run_summary;
     // Files of the current download run that failed, and why the first one did.
     int failed_files = 0;
     QString first_failure;
