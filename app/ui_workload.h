@@ -93,6 +93,9 @@ protected:
 
 private:
     void show_message(const QString& text);
+    // In the message line while the window is shown; once it is closed, in a box
+    // of its own, and in the log either way.
+    void show_file_failure(const QString& text);
     // The list's two row colours from the look's tab backgrounds.
     void apply_list_palette();
     // Back to idle after the last transfer of a run, and config.json rewritten.
@@ -132,8 +135,9 @@ private:
     QTimer progress_timer;
     // Messages whose five seconds have not run out yet; their timers die with the window.
     int pending_messages = 0;
-    // A message that stays until the next one replaces it.
-    bool message_kept = false;
+    // The summary of the last run while it is shown: it stays until an info
+    // replaces it, and an error after it (the reload's) follows it.
+    QString run_summary;
     // Files of the current download run that failed, and why the first one did.
     int failed_files = 0;
     QString first_failure;

@@ -127,8 +127,13 @@ void UIWorkload::apply_settings()
     // land in the file system's root.
     if (program_store().root.empty())
         return;
-    if (update_config_json(settings, program_catalog(), program_store()))
+    // A file that could not be written keeps the service on the old one: a reload
+    // would bring the old values back into the form.
+    QString error;
+    if (update_config_json(settings, program_catalog(), program_store(), &error))
         follow_config_change();
+    else if (!error.isEmpty())
+        show_file_failure(error);
 }
 
 void UIWorkload::on_apply_settings()

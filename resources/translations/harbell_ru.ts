@@ -95,6 +95,14 @@
         <translation>Ошибка создания папки %1 : %2</translation>
     </message>
     <message>
+        <source>Error reading %1: %2</source>
+        <translation>Ошибка чтения %1: %2</translation>
+    </message>
+    <message>
+        <source>Error writing %1: %2</source>
+        <translation>Ошибка записи %1: %2</translation>
+    </message>
+    <message>
         <source>Error moving folder: </source>
         <translation>Ошибка перемещения папки: </translation>
     </message>
