@@ -2,6 +2,7 @@
 #include "styles/modern_shadow.h"
 
 #include "styles/antialiasing_keeper.h"
+#include "styles/modern_geometry.h"
 #include "styles/painter_state.h"
 #include "styles/style_drawing.h"
 #include "styles/style_options.h"
@@ -16,20 +17,8 @@ namespace Bramo::Style {
 
 namespace {
 
-constexpr int boldWeight = 75;
-
-bool isVerticalTab(QTabBar::Shape shape)
-{
-    switch (shape) {
-    case QTabBar::RoundedWest:
-    case QTabBar::TriangularWest:
-    case QTabBar::RoundedEast:
-    case QTabBar::TriangularEast:
-        return true;
-    default:
-        return false;
-    }
-}
+using Geometry::isSouthTab;
+using Geometry::isVerticalTab;
 
 bool isWestTab(QTabBar::Shape shape)
 {
@@ -39,11 +28,6 @@ bool isWestTab(QTabBar::Shape shape)
 bool isEastTab(QTabBar::Shape shape)
 {
     return shape == QTabBar::RoundedEast || shape == QTabBar::TriangularEast;
-}
-
-bool isSouthTab(QTabBar::Shape shape)
-{
-    return shape == QTabBar::RoundedSouth || shape == QTabBar::TriangularSouth;
 }
 
 // A tab option of the version the tab drawing reads, drawn for a real tab bar.

@@ -39,7 +39,7 @@ constexpr int separatorHeight = 3;
 constexpr int menuItemVPadding = 6;
 constexpr int menuIconVMargin = 2;
 constexpr int menuShortcutGap = 12;
-constexpr int menuCheckColumn = 14;
+constexpr int menuCheckColumnWidth = 14;
 constexpr int iconMenuColumnTrim = 4;
 constexpr int menuTextPadding = 6;
 constexpr int menuBarItemHPadding = 12;
@@ -58,7 +58,6 @@ constexpr int spinButtonWidth = 16;
 constexpr int spinFieldLeftGap = 6;
 constexpr int comboArrowWidth = 16;
 constexpr int groupBoxTitleInset = 7;
-constexpr int boldWeight = 75;
 
 // SE_CustomBase + 1 .. + 10; raw() marks a value that is not scaled.
 struct FixedRect
@@ -82,30 +81,27 @@ constexpr FixedRect customSubElements[] = {
     {23, raw(0), raw(14), raw(14)},
 };
 
+using Geometry::isSouthTab;
+using Geometry::isVerticalTab;
+
 int fixedValue(int value, double scale)
 {
     return value < 0 ? -value - 1 : Bramo::Style::scaled(value, scale);
 }
 
-QString shapeOf(const QObject* object)
-{
-    return object ? object->property(Property::bramoShape).toString() : QString();
-}
-
-bool isVerticalTab(QTabBar::Shape shape)
-{
-    return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast
-        || shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
-}
-
-bool isSouthTab(QTabBar::Shape shape)
-{
-    return shape == QTabBar::RoundedSouth || shape == QTabBar::TriangularSouth;
-}
-
 } // namespace
 
 namespace Geometry {
+
+QSize sizeGripSize(const QSize& picture)
+{
+    return QSize(picture.width(), picture.height() - sizeGripTrim);
+}
+
+int menuCheckColumn(int maxIconWidth, double scale)
+{
+    return std::max(scaled(menuCheckColumnWidth, scale), maxIconWidth);
+}
 
 QSize pushButtonSize(int contentsWidth, bool textMargin, bool tight, bool tightLeft,
                      bool tightRight, double scale)
@@ -337,7 +333,7 @@ QSize ModernShadow::sizeFromContents(ContentsType type, const QStyleOption* opti
     case CT_SizeGrip: {
         QPixmap grip;
         loadStylePixmap(QLatin1String(Picture::sizeGrip), grip);
-        return QSize(grip.width(), grip.height() - sizeGripTrim);
+        return Geometry::sizeGripSize(grip.size());
     }
     case CT_HeaderSection:
         size.setHeight(scaled(headerHeight));
@@ -405,7 +401,7 @@ QSize ModernShadow::menuItemSize(const QStyleOptionMenuItem* item, const QSize& 
         width += std::max(proxy()->pixelMetric(PM_SmallIconSize, item, widget),
                           item->maxIconWidth - scaled(iconMenuColumnTrim));
     else
-        width += std::max(scaled(menuCheckColumn), item->maxIconWidth);
+        width += Geometry::menuCheckColumn(item->maxIconWidth, scale);
     if (!item->text.isEmpty())
         width += scaled(menuTextPadding);
     return QSize(width, height);

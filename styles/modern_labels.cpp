@@ -2,6 +2,7 @@
 #include "styles/modern_shadow.h"
 
 #include "styles/antialiasing_keeper.h"
+#include "styles/modern_geometry.h"
 #include "styles/painter_state.h"
 #include "styles/style_drawing.h"
 #include "styles/widget_properties.h"
@@ -16,13 +17,7 @@ namespace Bramo::Style {
 
 namespace {
 
-constexpr int boldWeight = 75;
 constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
-
-QString shapeOf(const QWidget* widget)
-{
-    return widget ? widget->property(Property::bramoShape).toString() : QString();
-}
 
 bool isShapedMenu(const QWidget* widget)
 {
@@ -197,7 +192,8 @@ void ModernShadow::drawMenuItemControl(const QStyleOption* option, QPainter* pai
                               .adjusted(inset, inset, -inset, -inset));
     }
 
-    const int column = shaped ? shapedColumn : qMax(item->maxIconWidth, scaled(14));
+    const int column =
+        shaped ? shapedColumn : Geometry::menuCheckColumn(item->maxIconWidth, scale);
     const QRect checkColumn = visualRect(item->direction, r, QRect(r.left(), r.top(), column,
                                                                    r.height()));
     if (!item->icon.isNull()) {

@@ -40,11 +40,6 @@ QColor lookColor(const ModernShadow& style, int role, const QColor& fallback = Q
     return paletteColor(style.extendedPalette(), role, fallback);
 }
 
-QString shapeOf(const QObject* object)
-{
-    return object ? object->property(Property::bramoShape).toString() : QString();
-}
-
 // The widget's own shape, else its parent's.
 QString panelShape(const QWidget* widget)
 {
