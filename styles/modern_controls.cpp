@@ -55,6 +55,19 @@ QColor activeTabColor(const QWidget* bar, const QPalette& palette)
     return value.value<QColor>();
 }
 
+// A selected tab's label is HighlightedText, unless that cannot be read on the
+// tab's fill: then the text colour made for the fill, when it reads better.
+QPalette::ColorRole selectedTabTextRole(const QWidget* bar, const QPalette& palette)
+{
+    constexpr double readable = 4.5;
+    const QColor fill = activeTabColor(bar, palette);
+    const double highlighted = contrastRatio(palette.color(QPalette::HighlightedText), fill);
+    if (highlighted >= readable
+        || contrastRatio(palette.color(QPalette::Text), fill) <= highlighted)
+        return QPalette::HighlightedText;
+    return QPalette::Text;
+}
+
 // Turns the painter so that the bar's rectangle becomes (0, 0, length, thickness)
 // along its direction of growth; returns that rectangle.
 QRect alongBar(QPainter* painter, const QRect& rect, bool vertical, bool towardsOrigin)
@@ -305,7 +318,9 @@ void ModernShadow::drawTabBarTabLabelControl(const QStyleOption* option, QPainte
         painter->drawPixmap(iconRect.topLeft(), pixmap);
     }
     proxy()->drawItemText(painter, textRect.adjusted(0, -3, 0, 0), flags, copy.palette, enabled,
-                          copy.text, selected ? QPalette::HighlightedText : QPalette::WindowText);
+                          copy.text,
+                          selected ? selectedTabTextRole(widget, copy.palette)
+                                   : QPalette::WindowText);
     if (vertical)
         painter->restore();
 }
@@ -360,7 +375,8 @@ void ModernShadow::drawProgressBarContentsControl(const QStyleOption* option, QP
         const qint64 range = qint64(bar->maximum) - bar->minimum;
         if (range == 0)
             return;
-        chunk = (qint64(bar->progress) - bar->minimum) * length / range;
+        // Progress past the maximum fills the bar; the blocks stop at its end.
+        chunk = qBound<qint64>(0, (qint64(bar->progress) - bar->minimum) * length / range, length);
     }
     if (chunk < 1 || thickness < 1)
         return;
@@ -392,7 +408,9 @@ void ModernShadow::drawProgressBarLabelControl(const QStyleOption* option, QPain
 
     const int len = area.width();
     const qint64 range = qMax<qint64>(qint64(bar->maximum) - bar->minimum, 1);
-    const int t = int(double(qint64(bar->progress) - bar->minimum) / double(range) * len);
+    // Bounded before the conversion: a progress far out of range does not fit an int.
+    const int t = int(qBound(-1.0, double(qint64(bar->progress) - bar->minimum) / double(range) * len,
+                             len + 1.0));
     const bool farEnd = vertical ? bar->invertedAppearance == bar->bottomToTop
                                  : (bar->direction == Qt::RightToLeft) != bar->invertedAppearance;
     // The text over the filled part is BrightText: the pen of the part outside the

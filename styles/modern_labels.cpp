@@ -137,7 +137,7 @@ void ModernShadow::drawMenuItemControl(const QStyleOption* option, QPainter* pai
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
         painter->fillRect(r, background);
         const qreal m = 5 * scale;
-        int gap = 0;
+        qreal gap = 0;
         if (!item->text.isEmpty()) {
             const QFont savedFont = painter->font();
             painter->setFont(item->font);
@@ -145,7 +145,7 @@ void ModernShadow::drawMenuItemControl(const QStyleOption* option, QPainter* pai
                                         QPoint(int(r.right() - m), r.bottom())),
                          leftCentred, palette, true, item->text, QPalette::Text);
             painter->setFont(savedFont);
-            gap = int(m + item->fontMetrics.horizontalAdvance(item->text));
+            gap = m + item->fontMetrics.horizontalAdvance(item->text);
         }
         const bool rtl = item->direction == Qt::RightToLeft;
         const int y = (r.top() + r.bottom()) / 2;

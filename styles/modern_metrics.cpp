@@ -41,6 +41,8 @@ constexpr FixedMetric fixedMetrics[] = {
     {QStyle::PM_DockWidgetSeparatorExtent, 6, Unit::Scaled},
     {QStyle::PM_MenuButtonIndicator, 12, Unit::Scaled},
     {QStyle::PM_TabBarIconSize, 12, Unit::Scaled},
+    // Qt's own 16 for button icons, grown with the look's scale.
+    {QStyle::PM_ButtonIconSize, 16, Unit::Scaled},
     {QStyle::PM_SpinBoxFrameWidth, 2, Unit::Scaled},
     {QStyle::PM_ProgressBarChunkWidth, 2, Unit::Scaled},
     {QStyle::PM_MenuPanelWidth, 2, Unit::Scaled},
