@@ -10,7 +10,6 @@
 #include "tests/support/test_main.h"
 
 #include <QBuffer>
-#include <QAbstractButton>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionTab>
@@ -302,7 +301,8 @@ private slots:
         QTest::newRow("left side, right to left") << int(QTabBar::LeftSide) << true;
     }
 
-    // The bar's own close buttons stand where the style puts them.
+    // The close buttons are Qt's own, wired by Qt to the bar's slot of that
+    // name, on the side the style puts them.
     void closeButtonRequestsItsTab()
     {
         QFETCH(int, side);
@@ -314,13 +314,17 @@ private slots:
         for (int i = 0; i < 3; ++i)
             bar.addTab(QString("Tab %1").arg(i));
         bar.setTabsClosable(true);
-        auto* button = qobject_cast<QAbstractButton*>(
-            bar.tabButton(1, QTabBar::ButtonPosition(side)));
-        QVERIFY(button);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
         QSignalSpy requested(&bar, &QTabBar::tabCloseRequested);
-        button->click();
-        QCOMPARE(requested.count(), 1);
+        for (const int index : {1, 2}) {
+            QWidget* button = bar.tabButton(index, QTabBar::ButtonPosition(side));
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        }
+        QCOMPARE(requested.count(), 2);
         QCOMPARE(requested.at(0).at(0).toInt(), 1);
+        QCOMPARE(requested.at(1).at(0).toInt(), 2);
     }
 
     void tabWidgetDragableTabs()
