@@ -98,6 +98,20 @@ private:
         return opt;
     }
 
+    // A 200 × 40 range slider from 50 to 150, handles 10 wide, colours left to the look.
+    RangeSliderStyleOption rangeSlider()
+    {
+        auto opt = option<RangeSliderStyleOption>(QRect(0, 0, 200, 40));
+        opt.grooveBrush = QBrush(Qt::transparent);
+        opt.middleBrush = QBrush(Qt::transparent);
+        opt.lowerValuePosition = 50;
+        opt.upperValuePosition = 150;
+        opt.lowerHandleOffset = 5;
+        opt.upperHandleOffset = 5;
+        opt.handleWidth = 10;
+        return opt;
+    }
+
 private slots:
     void init() { install(1.0); }
 
@@ -429,14 +443,7 @@ private slots:
             image = TestSupport::renderComplexControl(*look, QStyle::ComplexControl(control), opt,
                                                       &widget);
         } else {
-            auto opt = option<RangeSliderStyleOption>(QRect(0, 0, 200, 40));
-            opt.grooveBrush = QBrush(Qt::transparent);
-            opt.middleBrush = QBrush(Qt::transparent);
-            opt.lowerValuePosition = 50;
-            opt.upperValuePosition = 150;
-            opt.lowerHandleOffset = 5;
-            opt.upperHandleOffset = 5;
-            opt.handleWidth = 10;
+            const auto opt = rangeSlider();
             image = TestSupport::renderComplexControl(*look, QStyle::ComplexControl(control), opt);
         }
         const QString wrong = TestSupport::wrongPixels(image, pixels);
@@ -467,14 +474,7 @@ private slots:
         QFETCH(int, factor);
         QFETCH(QRect, middle);
         install(scale);
-        auto opt = option<RangeSliderStyleOption>(QRect(0, 0, 200, 40));
-        opt.grooveBrush = QBrush(Qt::transparent);
-        opt.middleBrush = QBrush(Qt::transparent);
-        opt.lowerValuePosition = 50;
-        opt.upperValuePosition = 150;
-        opt.lowerHandleOffset = 5;
-        opt.upperHandleOffset = 5;
-        opt.handleWidth = 10;
+        auto opt = rangeSlider();
         opt.hovered = hovered;
         opt.pressed = pressed;
         const Records records = TestSupport::recordPainting([&](QPainter& p) {
