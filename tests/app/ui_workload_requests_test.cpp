@@ -63,6 +63,17 @@ QString messageLine(UIWorkload& window)
     return window.findChild<QLabel*>("labProgress")->text();
 }
 
+// Ticks the idle box, types `minutes` and presses "Apply Settings".
+void applyIdleMinutes(UIWorkload& window, const QString& minutes)
+{
+    auto* idle = window.findChild<QCheckBox*>("ckAfter");
+    if (!idle->isChecked())
+        QTest::mouseClick(idle, Qt::LeftButton);
+    window.findChild<QLineEdit*>("edAfter")->clear();
+    QTest::keyClicks(window.findChild<QLineEdit*>("edAfter"), minutes);
+    QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+}
+
 } // namespace
 
 class UIWorkloadRequestsTest : public QObject
@@ -173,19 +184,13 @@ private slots:
         // The previous window's last reload may arrive only now.
         QTest::qWait(200);
         service->hits.clear();
-        auto* idle = window.findChild<QCheckBox*>("ckAfter");
-        if (!idle->isChecked())
-            QTest::mouseClick(idle, Qt::LeftButton);
-        window.findChild<QLineEdit*>("edAfter")->clear();
-        QTest::keyClicks(window.findChild<QLineEdit*>("edAfter"), "15");
-        auto* apply = window.findChild<QPushButton*>("btnApply");
-        QTest::mouseClick(apply, Qt::LeftButton);
+        applyIdleMinutes(window, "15");
         const QString config = TestSupport::Sandbox::current().root() + "/models/config.json";
         const auto written = nlohmann::json::parse(TestSupport::readFile(config).toStdString());
         QCOMPARE(written.at("server").at("free-after").get<int>(), 15);
         QTRY_COMPARE(service->hits.value("/bramo/v1/reload"), 1);
         // Nothing changed since: no second write, no second reload.
-        QTest::mouseClick(apply, Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
         QTest::qWait(300);
         QCOMPARE(service->hits.value("/bramo/v1/reload"), 1);
     }
@@ -218,12 +223,7 @@ private slots:
             QTRY_COMPARE(window.serverStatus(), 2);
             QTest::qWait(200);
             service->hits.clear();
-            auto* idle = window.findChild<QCheckBox*>("ckAfter");
-            if (!idle->isChecked())
-                QTest::mouseClick(idle, Qt::LeftButton);
-            window.findChild<QLineEdit*>("edAfter")->clear();
-            QTest::keyClicks(window.findChild<QLineEdit*>("edAfter"), "15");
-            QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+            applyIdleMinutes(window, "15");
             line = messageLine(window);
             // The old values came back with a reload about 1.5 s later.
             QTest::qWait(2000);
