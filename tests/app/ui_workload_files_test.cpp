@@ -190,6 +190,8 @@ private slots:
         QCOMPARE(QString::fromStdString(document.at("models-root-path").get<std::string>()), newRoot);
         QCOMPARE(document.at("lora").get<std::string>(), std::string("lora/style.safetensors"));
         QCOMPARE(QString::fromStdString(program_store().root), newRoot);
+        // No service answers here: the field follows the move by itself.
+        QCOMPARE(window.findChild<QLineEdit*>("edModelsFolder")->text(), newRoot);
     }
 
     // "models2" beside "models" merely begins with its name: neither the service's
