@@ -4,6 +4,7 @@
 #include "app/ui_workload.h"
 #include "app/ui_workload_form.h"
 #include "gui/ui_scale.h"
+#include "styles/extended_palette.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -47,8 +48,9 @@ void UIWorkload::set_server_status(int status)
 
 void UIWorkload::show_error(const QString& text)
 {
+    // Pure red is too dim on the dark looks; the look names a red readable on its window.
     QPalette red = palette();
-    red.setBrush(QPalette::WindowText, Qt::red);
+    red.setBrush(QPalette::WindowText, Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
     ui->labProgress->setPalette(red);
     show_message(text);
 }

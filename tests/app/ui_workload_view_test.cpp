@@ -1,0 +1,100 @@
+// The main window's look as the user reads it: texts readable in every look.
+#include "app/ui_workload.h"
+#include "gui/ui_scale.h"
+#include "platform/registry.h"
+#include "styles/style_factory.h"
+#include "tests/app/app_test_main.h"
+#include "tests/app/model_fixtures.h"
+#include "tests/support/contrast.h"
+#include "tests/support/sandbox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QString modelsRoot()
+{
+    return TestSupport::Sandbox::current().root() + "/models";
+}
+
+template <typename T>
+T* child(UIWorkload& window, const char* name)
+{
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+// The strongest contrast between the colour `back` and a pixel of `area`: the
+// core of the glyphs drawn there.
+double textContrast(const QImage& image, const QRect& area, const QColor& back)
+{
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, TestSupport::contrastRatio(image.pixelColor(x, y), back));
+    return best;
+}
+
+QRect inWindow(QWidget* widget, UIWorkload& window)
+{
+    return QRect(widget->mapTo(&window, QPoint()), widget->size());
+}
+
+} // namespace
+
+class UIWorkloadViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        service->setValue("models-root-path", modelsRoot());
+        service->sync();
+        // A port nothing listens on: the status request fails at once.
+        TestSupport::writeFile(modelsRoot() + "/config.json", serverConfig(closedPort()));
+    }
+
+    void cleanup()
+    {
+        Bramo::Style::applyStyle(Bramo::Style::createStyle("ModernDarkShadow"), 1.0);
+    }
+
+    // Measured on the window as drawn: the message line's error on the window's
+    // body and the label of a disabled button on its fill.
+    void errorAndDisabledTextsAreReadable_data()
+    {
+        QTest::addColumn<QString>("look");
+        for (const QString& look : Bramo::Style::styleNames())
+            QTest::newRow(qPrintable(look)) << look;
+    }
+    void errorAndDisabledTextsAreReadable()
+    {
+        QFETCH(QString, look);
+        Bramo::Style::applyStyle(Bramo::Style::createStyle(look), 1.0);
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.show_error("Connection refused");
+        auto* line = child<QLabel>(window, "labProgress");
+        auto* load = child<QPushButton>(window, "btnLoad");
+        QVERIFY(!load->isEnabled());
+        const QImage image = window.grab().toImage();
+
+        const QRect text = inWindow(line, window);
+        const QColor body = image.pixelColor(text.left() - 3, text.center().y());
+        const double error = textContrast(image, text, body);
+        QVERIFY2(error >= 4.5, qPrintable(QString("error text %1:1").arg(error, 0, 'f', 2)));
+
+        const QRect button = inWindow(load, window);
+        const QColor fill = image.pixelColor(button.left() + 4, button.center().y());
+        const double disabled = textContrast(image, button.adjusted(8, 4, -8, -4), fill);
+        QVERIFY2(disabled >= 3, qPrintable(QString("disabled text %1:1").arg(disabled, 0, 'f', 2)));
+    }
+};
+
+HARBELL_WINDOW_TEST_MAIN(UIWorkloadViewTest)
+
+#include "ui_workload_view_test.moc"
