@@ -1,4 +1,6 @@
-// The main window's look as the user reads it: texts readable in every look.
+// The main window's look as the user reads it: texts readable in every look
+// and boxes that fit the texts of the language chosen.
+#include "app/format_size.h"
 #include "app/ui_workload.h"
 #include "gui/ui_scale.h"
 #include "platform/registry.h"
@@ -8,8 +10,10 @@
 #include "tests/support/contrast.h"
 #include "tests/support/sandbox.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 namespace {
@@ -92,6 +96,36 @@ private slots:
         const QColor fill = image.pixelColor(button.left() + 4, button.center().y());
         const double disabled = textContrast(image, button.adjusted(8, 4, -8, -4), fill);
         QVERIFY2(disabled >= 3, qPrintable(QString("disabled text %1:1").arg(disabled, 0, 'f', 2)));
+    }
+
+    void languageSwitchRefitsTheBoxesAndUnits()
+    {
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* cloud = child<QComboBox>(window, "cbCloud");
+        child<QComboBox>(window, "cbLang")->setCurrentIndex(1);
+        QCOMPARE(cloud->currentText(), QString("Облако 1"));
+        // As wide as a box made afresh for the new texts, and no text cut.
+        QComboBox fresh;
+        fresh.ensurePolished();
+        fresh.setFont(cloud->font());
+        for (int item = 0; item < cloud->count(); ++item)
+            fresh.addItem(cloud->itemText(item));
+        QTRY_VERIFY(cloud->width() >= fresh.sizeHint().width());
+        QStyleOptionComboBox option;
+        option.initFrom(cloud);
+        const QRect field = cloud->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, cloud);
+        QVERIFY(cloud->fontMetrics().horizontalAdvance(cloud->currentText()) <= field.width());
+
+        QCOMPARE(format_size(1073741824), QString("1.00 ГБ"));
+        QCOMPARE(format_size(1572864), QString("1.5 МБ"));
+        QCOMPARE(format_size(1536), QString("1.5 КБ"));
+        const QString storage = child<QLabel>(window, "labSpace")->text();
+        QVERIFY2(!storage.contains(QRegularExpression("[KMG]B")), qPrintable(storage));
+        child<QComboBox>(window, "cbLang")->setCurrentIndex(0);
+        QCOMPARE(format_size(1572864), QString("1.5 MB"));
     }
 };
 
