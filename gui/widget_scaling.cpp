@@ -4,6 +4,7 @@
 #include "styles/modern_shadow.h"
 #include "styles/widget_properties.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -163,6 +164,63 @@ void scaleMaximumSize(QWidget* widget, double scale)
     widget->setMaximumSize(scaledSize(design, scale));
 }
 
+// A font size the widget sets itself, as a heading does. An inherited size
+// follows the application font, which is scaled on its own.
+bool hasOwnFontSize(const QWidget* widget)
+{
+    const QFont own = widget->font();
+    if (!widget->testAttribute(Qt::WA_SetFont) || !(own.resolve() & QFont::SizeResolved))
+        return false;
+    // A widget's font also carries the size bits its parents set; then only
+    // a size other than the parent's is the widget's own.
+    const QWidget* parent = widget->isWindow() ? nullptr : widget->parentWidget();
+    if (!parent || !(parent->font().resolve() & QFont::SizeResolved))
+        return true;
+    const QFont inherited = parent->font();
+    return own.pointSizeF() != inherited.pointSizeF() || own.pixelSize() != inherited.pixelSize();
+}
+
+void scaleFont(QWidget* widget, double scale)
+{
+    QFont font = widget->font();
+    QVariant points = widget->property(Property::PointSizeScaled);
+    QVariant pixels = widget->property(Property::PixelSizeScaled);
+    if (!points.isValid() && !pixels.isValid()) {
+        if (scale == 1 || !hasOwnFontSize(widget))
+            return;
+        if (font.pointSizeF() > 0) {
+            points = font.pointSizeF();
+            widget->setProperty(Property::PointSizeScaled, points);
+        } else {
+            pixels = font.pixelSize();
+            widget->setProperty(Property::PixelSizeScaled, pixels);
+        }
+    }
+    if (points.isValid())
+        font.setPointSizeF(points.toDouble() * scale);
+    else
+        font.setPixelSize(std::max(1, scaled(pixels.toInt(), scale)));
+    widget->setFont(font);
+}
+
+void scaleIconSize(QWidget* widget, double scale)
+{
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button)
+        return;
+    const QVariant stored = button->property(Property::IconSizeScaled);
+    QSize design;
+    if (stored.isValid()) {
+        design = stored.toSize();
+    } else {
+        design = button->iconSize();
+        if (scale == 1 || design.isEmpty())
+            return;
+        button->setProperty(Property::IconSizeScaled, design);
+    }
+    button->setIconSize(scaledSize(design, scale));
+}
+
 } // namespace
 
 void scaleWidget(QWidget* widget, double scale, bool recursive)
@@ -176,6 +234,8 @@ void scaleWidget(QWidget* widget, double scale, bool recursive)
             scaleMinimumSize(widget, scale);
         if (constraint != QLayout::SetMaximumSize && constraint != QLayout::SetMinAndMaxSize)
             scaleMaximumSize(widget, scale);
+        scaleFont(widget, scale);
+        scaleIconSize(widget, scale);
     }
     for (QObject* child : widget->children()) {
         if (child->isWidgetType()) {
@@ -185,6 +245,14 @@ void scaleWidget(QWidget* widget, double scale, bool recursive)
             scaleLayout(layout, scale);
         }
     }
+}
+
+void setDesignIconSize(QAbstractButton* button, const QSize& design)
+{
+    button->setProperty(Property::IconSizeScaled, QVariant());
+    button->setIconSize(design);
+    if (!hasTrueProperty(button, Property::IgnoreScale))
+        scaleIconSize(button, currentScale());
 }
 
 void scaleWidgetToStyle(QWidget* widget, bool recursive)

@@ -1,19 +1,23 @@
-// The main window's look as the user reads it: texts readable in every look
-// and boxes that fit the texts of the language chosen.
+// The main window's look as the user reads it: texts readable in every look,
+// boxes that fit the texts of the language chosen, and a window that grows as a
+// whole with the UI scale.
 #include "app/format_size.h"
 #include "app/ui_workload.h"
 #include "gui/ui_scale.h"
 #include "platform/registry.h"
+#include "styles/modern_shadow.h"
 #include "styles/style_factory.h"
 #include "tests/app/app_test_main.h"
 #include "tests/app/model_fixtures.h"
 #include "tests/support/contrast.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/style_rendering.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -43,6 +47,11 @@ double textContrast(const QImage& image, const QRect& area, const QColor& back)
 QRect inWindow(QWidget* widget, UIWorkload& window)
 {
     return QRect(widget->mapTo(&window, QPoint()), widget->size());
+}
+
+QSize pixmapSize(QLabel* label)
+{
+    return label->pixmap(Qt::ReturnByValue).size();
 }
 
 } // namespace
@@ -126,6 +135,46 @@ private slots:
         QVERIFY2(!storage.contains(QRegularExpression("[KMG]B")), qPrintable(storage));
         child<QComboBox>(window, "cbLang")->setCurrentIndex(0);
         QCOMPARE(format_size(1572864), QString("1.5 MB"));
+    }
+
+    // At 1.5 the window is the window of scale 1 enlarged: the headings keep their
+    // lead over the text below them and every icon grows; back at 1 all is as designed.
+    void headingsAndIconsFollowTheScale()
+    {
+        TestSupport::installLook(static_cast<Bramo::Style::ModernShadow*>(
+                                     Bramo::Style::createStyle("ModernDarkShadow")),
+                                 1.5);
+        UIWorkload window;
+        window.set_server_status(2);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto check = [&](double scale) {
+            const int icon = qRound(16 * scale);
+            for (const char* heading : {"lbModels", "lbModels_2"})
+                QCOMPARE(child<QLabel>(window, heading)->font().pointSizeF(), 12 * scale);
+            QVERIFY(QFontInfo(child<QLabel>(window, "lbModels")->font()).pixelSize()
+                    > QFontInfo(child<QLabel>(window, "lbSubModels")->font()).pixelSize());
+            for (const char* button : {"btnModels", "btnservsetting"})
+                QCOMPARE(child<QPushButton>(window, button)->iconSize(), QSize(icon, icon));
+            QCOMPARE(child<QToolButton>(window, "btnTheme")->iconSize(), QSize(icon, icon));
+            const QList<QToolButton*> tools = window.findChildren<QToolButton*>();
+            const auto close = std::find_if(tools.begin(), tools.end(), [](QToolButton* tool) {
+                return tool->property("bramoIcon") == "std-top-icon-closew";
+            });
+            QVERIFY(close != tools.end());
+            QCOMPARE((*close)->iconSize(), QSize(icon, icon));
+            for (const char* section : {"icoStorage", "icoMdlsFld", "icoServer", "icoMem"}) {
+                QCOMPARE(pixmapSize(child<QLabel>(window, section)), QSize(icon, icon));
+                QCOMPARE(child<QLabel>(window, section)->minimumSize(), QSize(icon, icon));
+            }
+            const int dot = qRound(8 * scale);
+            QCOMPARE(pixmapSize(child<QLabel>(window, "labStatusIco")), QSize(dot, dot));
+            QCOMPARE(child<QLabel>(window, "labStatusIco")->maximumSize(), QSize(dot, dot));
+        };
+        check(1.5);
+        Bramo::Style::applyStyle(Bramo::Style::createStyle("ModernDarkShadow"), 1.0);
+        window.set_server_status(2);
+        check(1.0);
     }
 };
 
