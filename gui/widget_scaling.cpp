@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLayout>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -213,8 +214,11 @@ void scaleIconSize(QWidget* widget, double scale)
     if (stored.isValid()) {
         design = stored.toSize();
     } else {
+        // The style's own button icon size grows with the look's scale already;
+        // only a size set on the button is a design value.
+        const int standard = button->style()->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, button);
         design = button->iconSize();
-        if (scale == 1 || design.isEmpty())
+        if (scale == 1 || design.isEmpty() || design == QSize(standard, standard))
             return;
         button->setProperty(Property::IconSizeScaled, design);
     }
@@ -249,10 +253,9 @@ void scaleWidget(QWidget* widget, double scale, bool recursive)
 
 void setDesignIconSize(QAbstractButton* button, const QSize& design)
 {
-    button->setProperty(Property::IconSizeScaled, QVariant());
-    button->setIconSize(design);
-    if (!hasTrueProperty(button, Property::IgnoreScale))
-        scaleIconSize(button, currentScale());
+    button->setProperty(Property::IconSizeScaled, design);
+    const bool ignore = hasTrueProperty(button, Property::IgnoreScale);
+    button->setIconSize(ignore ? design : scaledSize(design, currentScale()));
 }
 
 void scaleWidgetToStyle(QWidget* widget, bool recursive)

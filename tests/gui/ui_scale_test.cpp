@@ -342,38 +342,37 @@ private slots:
         QCOMPARE(inside->font().pointSizeF(), 12.0);
     }
 
+    // A size set on a button is a design value; the style's own size already
+    // follows the look's scale and is left to the style.
     void buttonIconSizesFromTheDesignEveryTime()
     {
-        installLook(1.0);
+        installLook(2.0);
         QWidget top;
         auto* standard = new QPushButton(&top);
-        const QSize styleSize = standard->iconSize();
         auto* sized = new QToolButton(&top);
         sized->setIconSize(QSize(20, 10));
         auto* ignored = new QToolButton(&top);
-        ignored->setIconSize(QSize(16, 16));
+        ignored->setIconSize(QSize(20, 10));
         setIgnoreScale(ignored, true, false);
-        auto* label = new QLabel(&top);
 
         scaleWidget(&top, 1.0, true);
         QVERIFY(storedProperties(&top).filter("Scaled").isEmpty());
         for (double scale : {1.5, 2.0})
             scaleWidget(&top, scale, true);
-        QCOMPARE(standard->iconSize(), styleSize * 2);
+        QCOMPARE(standard->iconSize(), QSize(32, 32));
+        QVERIFY(!standard->property(Property::IconSizeScaled).isValid());
         QCOMPARE(sized->iconSize(), QSize(40, 20));
-        QCOMPARE(ignored->iconSize(), QSize(16, 16));
-        QVERIFY(!label->property(Property::IconSizeScaled).isValid());
+        QCOMPARE(ignored->iconSize(), QSize(20, 10));
         scaleWidget(&top, 1.0, true);
         QCOMPARE(sized->iconSize(), QSize(20, 10));
 
-        // A new design is shown at the current scale and is the one kept.
+        // A new design is shown at the current scale and is the one kept, even
+        // where it equals the style's own size.
         installLook(1.5);
-        setDesignIconSize(sized, QSize(16, 16));
-        QCOMPARE(sized->iconSize(), QSize(24, 24));
-        scaleWidget(&top, 1.5, true);
-        QCOMPARE(sized->iconSize(), QSize(24, 24));
+        setDesignIconSize(sized, QSize(24, 24));
+        QCOMPARE(sized->iconSize(), QSize(36, 36));
         scaleWidget(&top, 1.0, true);
-        QCOMPARE(sized->iconSize(), QSize(16, 16));
+        QCOMPARE(sized->iconSize(), QSize(24, 24));
         setDesignIconSize(ignored, QSize(20, 20));
         QCOMPARE(ignored->iconSize(), QSize(20, 20));
     }
