@@ -5,6 +5,7 @@
 #include "app/ui_workload.h"
 #include "app/ui_workload_form.h"
 #include "gui/ui_scale.h"
+#include "styles/extended_palette.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -54,8 +55,9 @@ void UIWorkload::show_status_checking()
 
 void UIWorkload::show_error(const QString& text)
 {
+    // Pure red is too dim on the dark looks; the look names a red readable on its window.
     QPalette red = palette();
-    red.setBrush(QPalette::WindowText, Qt::red);
+    red.setBrush(QPalette::WindowText, Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
     ui->labProgress->setPalette(red);
     show_message(run_summary.isEmpty() ? text : run_summary + QStringLiteral("; ") + text);
 }

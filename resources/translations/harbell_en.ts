@@ -8,6 +8,14 @@
         <translation> GB</translation>
     </message>
     <message>
+        <source> KB</source>
+        <translation> KB</translation>
+    </message>
+    <message>
+        <source> MB</source>
+        <translation> MB</translation>
+    </message>
+    <message>
         <source>!Config</source>
         <translation>Configuration file not found!</translation>
     </message>

@@ -27,6 +27,14 @@
         <translation> ГБ</translation>
     </message>
     <message>
+        <source> KB</source>
+        <translation> КБ</translation>
+    </message>
+    <message>
+        <source> MB</source>
+        <translation> МБ</translation>
+    </message>
+    <message>
         <source>!Config</source>
         <translation>Файл конфигурации не найден!</translation>
     </message>

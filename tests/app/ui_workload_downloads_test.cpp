@@ -3,6 +3,7 @@
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
+#include "styles/extended_palette.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/model_fixtures.h"
@@ -255,7 +256,8 @@ private slots:
         const QString told = "2 files not downloaded: The server answered 404 Not Found";
         QVERIFY2(line->text().startsWith(told), qPrintable(line->text()));
         QVERIFY(line->isVisibleTo(&window));
-        QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(line->palette().color(QPalette::WindowText),
+                 Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
         const QString reload = QString("; http://127.0.0.1:%1/bramo/v1/reload: Connection refused").arg(port);
         QTRY_COMPARE(line->text(), told + reload);
         QTest::qWait(5500);

@@ -3,6 +3,7 @@
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
+#include "styles/extended_palette.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/app_test_main.h"
@@ -160,7 +161,7 @@ private slots:
         QTRY_VERIFY2(messageLine(window).startsWith(message), qPrintable(messageLine(window)));
         QVERIFY(messageLine(window).size() <= 301);
         const QColor colour = window.findChild<QLabel*>("labProgress")->palette().color(QPalette::WindowText);
-        QCOMPARE(colour == QColor(Qt::red), red);
+        QCOMPARE(colour == Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red), red);
     }
 
     void reloadReadsTheFileAgain()

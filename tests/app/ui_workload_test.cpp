@@ -8,6 +8,7 @@
 #include "gui/ui_scale.h"
 #include "styles/modern_shadow.h"
 #include "styles/style_factory.h"
+#include "styles/extended_palette.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/model_fixtures.h"
@@ -147,10 +148,12 @@ private slots:
         QTRY_VERIFY(line->text().endsWith("Connection refused"));
         window.show_error("first");
         QVERIFY(line->isVisibleTo(&window));
-        QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(line->palette().color(QPalette::WindowText),
+                 Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
         QTest::qWait(3000);
         window.show_info("second");
-        QVERIFY(line->palette().color(QPalette::WindowText) != QColor(Qt::red));
+        QVERIFY(line->palette().color(QPalette::WindowText)
+                != Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
         QTest::qWait(2500);
         QVERIFY(line->isVisibleTo(&window));
         QCOMPARE(line->text(), QString("second"));
@@ -271,7 +274,8 @@ private slots:
         QCOMPARE(TestSupport::readFile(configPath()), before);
         auto* line = child<QLabel>(window, "labProgress");
         QCOMPARE(line->text(), message);
-        QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(line->palette().color(QPalette::WindowText),
+                 Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
     }
 
     void idleAndPresets()
