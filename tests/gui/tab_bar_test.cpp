@@ -10,7 +10,6 @@
 #include "tests/support/test_main.h"
 
 #include <QBuffer>
-#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionTab>
 
@@ -239,18 +238,24 @@ private slots:
         QVERIFY(bar.tabIcon(1).isNull());
     }
 
+    // The close buttons are Qt's own, wired by Qt to the bar's slot of that name.
     void closeButtonRequestsItsTab()
     {
         TabBar bar;
         for (int i = 0; i < 3; ++i)
             bar.addTab(QString("Tab %1").arg(i));
-        auto* button = new QPushButton("x");
-        bar.setTabButton(1, QTabBar::RightSide, button);
-        connect(button, SIGNAL(clicked()), &bar, SLOT(_q_closeTab()));
+        bar.setTabsClosable(true);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
         QSignalSpy requested(&bar, &QTabBar::tabCloseRequested);
-        button->click();
-        QCOMPARE(requested.count(), 1);
+        for (const int index : {1, 2}) {
+            QWidget* button = bar.tabButton(index, QTabBar::RightSide);
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        }
+        QCOMPARE(requested.count(), 2);
         QCOMPARE(requested.at(0).at(0).toInt(), 1);
+        QCOMPARE(requested.at(1).at(0).toInt(), 2);
     }
 
     void tabWidgetDragableTabs()
