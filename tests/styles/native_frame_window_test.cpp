@@ -9,14 +9,13 @@
 #include "styles/extended_palette.h"
 #include "tests/support/style_rendering.h"
 #include "tests/support/test_main.h"
+#include "tests/support/x_server.h"
 
 #include <QCommonStyle>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -26,39 +25,6 @@
 using namespace Bramo::Style;
 
 namespace {
-
-// Xvfb on a display number it picks itself; it ends when its last client goes,
-// so a crashed test leaves no server behind.
-class XvfbServer
-{
-public:
-    bool start()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (program.isEmpty())
-            return false;
-        server.start(program, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten",
-                               "tcp", "-terminate"});
-        if (!server.waitForStarted(5000))
-            return false;
-        QByteArray number;
-        while (!number.endsWith('\n') && server.waitForReadyRead(10000))
-            number += server.readAllStandardOutput();
-        if (number.trimmed().isEmpty())
-            return false;
-        qputenv("DISPLAY", ":" + number.trimmed());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        return true;
-    }
-    ~XvfbServer()
-    {
-        server.terminate();
-        server.waitForFinished(5000);
-    }
-
-private:
-    QProcess server;
-};
 
 FrameRecord& recordOf(QWidget& window)
 {
@@ -426,7 +392,7 @@ void NativeFrameWindowTest::edgesResizeWithoutWindowManager()
 int main(int argc, char** argv)
 {
     TestSupport::Sandbox sandbox;
-    XvfbServer server;
+    TestSupport::XServer server;
     if (!server.start()) {
         std::puts("Xvfb is not available");
         return 77;
