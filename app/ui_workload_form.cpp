@@ -450,7 +450,6 @@ void UIWorkload::retranslateUi(QWidget* w)
     btnStart->setText(tr("Start"));
     btnStop->setText(tr("Stop"));
     lblPort->setText(tr("Server Port"));
-    edPort->setInputMask(tr("00000"));
     cbMode->clear();
     cbMode->insertItems(0, {tr("Local"), tr("LAN")});
     lblMode->setText(tr("Server Mode"));
@@ -460,7 +459,6 @@ void UIWorkload::retranslateUi(QWidget* w)
     frame_5->setProperty("bramoShape", tr("RoundedFillBackBlack"));
     label_7->setText(tr("Memory and resources"));
     ckAfter->setText(tr("Free resources after idle period, minutes"));
-    edAfter->setInputMask(tr("000"));
     btnFree->setText(tr("Free Resources Now"));
     ckVRAM->setText(tr("Reserved VRAM for other applications"));
     ckOffload->setText(tr("Offload to CPU"));

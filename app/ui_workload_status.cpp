@@ -1,5 +1,6 @@
 // The service status indicator, the message line and the storage line.
 #include "app/fmodel.h"
+#include "app/json_input.h"
 #include "app/format_size.h"
 #include "app/ui_workload.h"
 #include "app/ui_workload_form.h"
@@ -45,30 +46,45 @@ void UIWorkload::set_server_status(int status)
     ui->labStatusText->setText(text);
 }
 
+void UIWorkload::show_status_checking()
+{
+    ui->labStatusText->setText(tr("Checking..."));
+    ui->labStatusIco->setPixmap(QPixmap());
+}
+
 void UIWorkload::show_error(const QString& text)
 {
     QPalette red = palette();
     red.setBrush(QPalette::WindowText, Qt::red);
     ui->labProgress->setPalette(red);
-    show_message(text);
+    show_message(run_summary.isEmpty() ? text : run_summary + QStringLiteral("; ") + text);
 }
 
 void UIWorkload::show_info(const QString& text)
 {
+    run_summary.clear();
     ui->labProgress->setPalette(palette());
     show_message(text);
 }
 
+void UIWorkload::show_file_failure(const QString& text)
+{
+    qCritical().noquote() << text;
+    if (isVisible())
+        show_error(text);
+    else
+        show_file_error(text);
+}
+
 void UIWorkload::show_message(const QString& text)
 {
-    message_kept = false;
     // Texts may quote a reply or a file; a long one costs every repaint.
     constexpr int maxChars = 300;
     ui->labProgress->setText(text.size() > maxChars ? text.left(maxChars) + QChar(0x2026) : text);
     ui->labProgress->show();
     ++pending_messages;
     QTimer::singleShot(5000, this, [this] {
-        if (--pending_messages > 0 || busy || message_kept)
+        if (--pending_messages > 0 || busy || !run_summary.isEmpty())
             return;
         ui->labProgress->setText(QString());
         ui->labProgress->hide();

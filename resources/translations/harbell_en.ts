@@ -12,6 +12,10 @@
         <translation>Configuration file not found!</translation>
     </message>
     <message>
+        <source>%1: enter a whole number from 1 to %2; nothing was applied</source>
+        <translation>%1: enter a whole number from 1 to %2; nothing was applied</translation>
+    </message>
+    <message>
         <source>%1 of %2 (%3/sec)</source>
         <translation>%1 of %2 (%3/sec)</translation>
     </message>

@@ -11,12 +11,16 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -184,6 +188,64 @@ private slots:
         QTest::mouseClick(apply, Qt::LeftButton);
         QTest::qWait(300);
         QCOMPARE(service->hits.value("/bramo/v1/reload"), 1);
+    }
+
+    // config.json on a read-only file system: Apply says why and where, keeps the
+    // form as the user left it and sends no reload; closing the window tells it
+    // again, in a box of its own.
+    void failedWriteIsTold()
+    {
+        const QString folder = TestSupport::Sandbox::current().root() + "/readonly";
+        QDir().mkpath(folder);
+        if (QProcess::execute("mount", {"-t", "tmpfs", "tmpfs", folder}) != 0)
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const QString config = folder + "/config.json";
+        TestSupport::writeFile(config, QString(R"({"server": {"listen-port": %1}})")
+                                           .arg(service->server.serverPort()).toUtf8());
+        const bool readOnly = QProcess::execute("mount", {"-o", "remount,ro", folder}) == 0;
+        auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        settings->setValue("config", config);
+        settings->sync();
+        service->replies["/"] = ScriptedServer::reply("200 OK", "");
+        service->replies["/bramo/v1/reload"] = ScriptedServer::reply("200 OK", "");
+
+        QString line;
+        QString idleMinutes;
+        int reloads = -1;
+        {
+            UIWorkload window;
+            window.show();
+            QTRY_COMPARE(window.serverStatus(), 2);
+            QTest::qWait(200);
+            service->hits.clear();
+            auto* idle = window.findChild<QCheckBox*>("ckAfter");
+            if (!idle->isChecked())
+                QTest::mouseClick(idle, Qt::LeftButton);
+            window.findChild<QLineEdit*>("edAfter")->clear();
+            QTest::keyClicks(window.findChild<QLineEdit*>("edAfter"), "15");
+            QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+            line = messageLine(window);
+            // The old values came back with a reload about 1.5 s later.
+            QTest::qWait(2000);
+            idleMinutes = window.findChild<QLineEdit*>("edAfter")->text();
+            reloads = service->hits.value("/bramo/v1/reload");
+            boxes.boxes.clear();
+            window.close();
+        }
+        const QVector<MessageBoxCatcher::Box> atExit = boxes.boxes;
+        const QByteArray kept = TestSupport::readFile(config);
+        QProcess::execute("umount", {"-l", folder});
+        settings->remove("config");
+        settings->sync();
+
+        QVERIFY(readOnly);
+        const QString told = "Error writing " + config + ": ";
+        QCOMPARE(line, told + QString::fromLocal8Bit(std::strerror(EROFS)));
+        QCOMPARE(idleMinutes, QString("15"));
+        QCOMPARE(reloads, 0);
+        QCOMPARE(atExit.size(), 1);
+        QVERIFY2(atExit.at(0).text.startsWith(told), qPrintable(atExit.at(0).text));
+        QVERIFY(!kept.contains("free-after"));
     }
 
     void silentServiceTimesOut()
