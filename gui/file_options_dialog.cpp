@@ -282,6 +282,13 @@ void FileOptionsDialog::paintEvent(QPaintEvent* event)
 
 void FileOptionsDialog::moveEvent(QMoveEvent* event)
 {
+    // A window manager may put the opening window at its frame's first place
+    // after it was centred: it goes back until the window manager reports it
+    // there, or the program moves it (a drag, maximising).
+    if (keepPlacement && event->spontaneous() && pos() != placement)
+        move(placement);
+    else if (keepPlacement && (event->spontaneous() || pos() != placement))
+        keepPlacement = false;
     fitShadowWindow();
     QDialog::moveEvent(event);
 }
@@ -305,6 +312,8 @@ void FileOptionsDialog::showEvent(QShowEvent* event)
         move(centredOverWindow(QRect(largest->mapToGlobal(QPoint(0, 0)), largest->size()), size()));
     else
         move(centredOnScreen(QGuiApplication::primaryScreen()->availableGeometry(), size()));
+    placement = pos();
+    keepPlacement = true;
     QDialog::showEvent(event);
 }
 

@@ -473,6 +473,67 @@ QRect setButtonState(FrameRecord& record, int part, int state, bool on)
     return buttonSlot(record, oldPart).united(buttonSlot(record, newPart));
 }
 
+FrameCommand doubleClickCommand(const FrameRecord& record, int part)
+{
+    if (part == PartSysMenu)
+        return FrameCommand::Close;
+    if (part != PartCaption || !record.info.maximizeBox)
+        return FrameCommand::None;
+    return record.info.maximized ? FrameCommand::Restore : FrameCommand::Maximize;
+}
+
+const QVector<FrameCommand>& windowMenuCommands()
+{
+    static const QVector<FrameCommand> commands = {FrameCommand::Restore, FrameCommand::Move,
+                                                   FrameCommand::Size,    FrameCommand::Minimize,
+                                                   FrameCommand::Maximize, FrameCommand::Close};
+    return commands;
+}
+
+bool commandEnabled(const FrameRecord& record, FrameCommand command)
+{
+    const WindowInfo& info = record.info;
+    switch (command) {
+    case FrameCommand::Restore:
+        return info.maximized;
+    case FrameCommand::Move:
+        return !info.maximized;
+    case FrameCommand::Size:
+        return info.sizable && !info.maximized;
+    case FrameCommand::Minimize:
+        return info.minimizeBox;
+    case FrameCommand::Maximize:
+        return info.maximizeBox && !info.maximized;
+    case FrameCommand::Close:
+        return record.closeShown();
+    case FrameCommand::None:
+        break;
+    }
+    return false;
+}
+
+namespace {
+
+int extentWithFrame(int limit, int frame)
+{
+    if (limit <= 0 || limit >= QWIDGETSIZE_MAX)
+        return limit;
+    return std::clamp(limit + frame, 0, QWIDGETSIZE_MAX);
+}
+
+} // namespace
+
+QSize limitWithFrame(const QSize& limit, const QSize& frame)
+{
+    return QSize(extentWithFrame(limit.width(), frame.width()),
+                 extentWithFrame(limit.height(), frame.height()));
+}
+
+QSize limitWithoutFrame(const QSize& limit, const QSize& frame)
+{
+    return limitWithFrame(limit, QSize(-frame.width(), -frame.height()));
+}
+
 bool CaptionButtonTracker::press(int part, const QRect& buttonSlot, const QPoint& point)
 {
     reset();

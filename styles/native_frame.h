@@ -158,8 +158,21 @@ void paintFrame(QPainter& painter, const FrameRecord& record);
 // nothing changed.
 QRect setButtonState(FrameRecord& record, int part, int state, bool on);
 
-// What a finished button click asks of the window.
-enum class FrameCommand { None, Minimize, Maximize, Restore, Close };
+// What a click, a double click or the window menu asks of the window.
+enum class FrameCommand { None, Minimize, Maximize, Restore, Close, Move, Size };
+
+// A double click on a part: the caption maximises or restores a window that may
+// be maximised, the icon closes it.
+FrameCommand doubleClickCommand(const FrameRecord& record, int part);
+// The window menu's commands in their order, and whether the window's flags and
+// state allow each.
+const QVector<FrameCommand>& windowMenuCommands();
+bool commandEnabled(const FrameRecord& record, FrameCommand command);
+
+// A window's minimum or maximum size with the frame added or taken away: no
+// limit (0, or the largest size) stays no limit.
+QSize limitWithFrame(const QSize& limit, const QSize& frame);
+QSize limitWithoutFrame(const QSize& limit, const QSize& frame);
 
 // A caption button from press to release: pressed while the pointer stays in
 // its slot, a command when released there.

@@ -1,15 +1,20 @@
 #include "styles/native_frame_adapter.h"
 
+#include "gui/frameless_geometry.h"
 #include "gui/widget_scaling.h"
+#include "styles/native_frame_menu.h"
 #include "styles/style_scale.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -114,6 +119,88 @@ Qt::Edges edgesOf(int part)
     }
 }
 
+GUI::ResizeZone resizeZoneOf(int part)
+{
+    switch (part) {
+    case PartLeft:
+        return GUI::LeftZone;
+    case PartRight:
+        return GUI::RightZone;
+    case PartTop:
+        return GUI::TopZone;
+    case PartBottom:
+        return GUI::BottomZone;
+    case PartTopLeft:
+        return GUI::TopLeftZone;
+    case PartTopRight:
+        return GUI::TopRightZone;
+    case PartBottomLeft:
+        return GUI::BottomLeftZone;
+    case PartBottomRight:
+        return GUI::BottomRightZone;
+    default:
+        return GUI::NoZone;
+    }
+}
+
+QSize extentOf(const QMargins& margins)
+{
+    return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+// The window's limits that the program set, without those its layout sets
+// (0 and the largest size there): the layout goes on setting them, frame included.
+QSize explicitMinimum(const QWidget* window)
+{
+    QSize minimum = window->minimumSize();
+    const QLayout* layout = window->layout();
+    if (!layout)
+        return minimum;
+    switch (layout->sizeConstraint()) {
+    case QLayout::SetDefaultConstraint: {
+        const QSize fromLayout = layout->totalMinimumSize();
+        if (minimum.width() == fromLayout.width())
+            minimum.setWidth(0);
+        if (minimum.height() == fromLayout.height())
+            minimum.setHeight(0);
+        return minimum;
+    }
+    case QLayout::SetNoConstraint:
+    case QLayout::SetMaximumSize:
+        return minimum;
+    default:
+        return QSize(0, 0);
+    }
+}
+
+QSize explicitMaximum(const QWidget* window)
+{
+    const QLayout* layout = window->layout();
+    const QLayout::SizeConstraint constraint =
+        layout ? layout->sizeConstraint() : QLayout::SetNoConstraint;
+    if (constraint == QLayout::SetMaximumSize || constraint == QLayout::SetMinAndMaxSize
+        || constraint == QLayout::SetFixedSize)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return window->maximumSize();
+}
+
+// A limit the program changed since the frame was added becomes its own.
+int followedExtent(int own, int now, int kept, int noLimit)
+{
+    return own != noLimit && now != kept ? now : own;
+}
+
+void setLimits(QWidget* window, const QSize& minimum, const QSize& maximum)
+{
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->setMinimumSize(minimum);
+    window->setMaximumSize(maximum);
+    if (QLayout* layout = window->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+}
+
 void decorate(QWidget* window)
 {
     FrameDecoration* decoration = FrameDecoration::of(window);
@@ -125,6 +212,8 @@ void decorate(QWidget* window)
         decoration->show();
     }
     decoration->relayout();
+    if (window->isVisible())
+        decoration->windowShown(false);
     decoration->update();
 }
 
@@ -235,6 +324,8 @@ FrameDecoration::FrameDecoration(QWidget* window, bool addedFrameless)
     setMouseTracking(true);
     // Its size is the window's, never a design size.
     setIgnoreScale(this, true, false);
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(shortcut, &QShortcut::activated, this, &FrameDecoration::openWindowMenu);
 }
 
 FrameDecoration* FrameDecoration::of(const QWidget* window)
@@ -253,16 +344,58 @@ void FrameDecoration::relayout()
     const FrameRecord* frame = findRecord(frameWindow, false, true);
     if (!frame)
         return;
-    frameWindow->setContentsMargins(ownMargins + clientMargins(*frame));
+    const QMargins margins = clientMargins(*frame);
+    frameWindow->setContentsMargins(ownMargins + margins);
+    if (sizesKept && !fitting)
+        fitSizes(extentOf(margins));
     setGeometry(frameWindow->rect());
     setMask(frameMask(*frame));
     raise();
 }
 
+void FrameDecoration::windowShown(bool sizeHasFrame)
+{
+    const FrameRecord* frame = findRecord(frameWindow, false, true);
+    if (sizesKept || !frame)
+        return;
+    sizesKept = true;
+    ownMinimum = explicitMinimum(frameWindow);
+    ownMaximum = explicitMaximum(frameWindow);
+    keptMinimum = frameWindow->minimumSize();
+    keptMaximum = frameWindow->maximumSize();
+    const QSize extent = extentOf(clientMargins(*frame));
+    addedFrame = sizeHasFrame ? extent : QSize(0, 0);
+    fitSizes(extent);
+}
+
+void FrameDecoration::fitSizes(const QSize& frame)
+{
+    QWidget* window = frameWindow;
+    const QSize minimum = window->minimumSize();
+    const QSize maximum = window->maximumSize();
+    ownMinimum = QSize(followedExtent(ownMinimum.width(), minimum.width(), keptMinimum.width(), 0),
+                       followedExtent(ownMinimum.height(), minimum.height(), keptMinimum.height(), 0));
+    ownMaximum = QSize(
+        followedExtent(ownMaximum.width(), maximum.width(), keptMaximum.width(), QWIDGETSIZE_MAX),
+        followedExtent(ownMaximum.height(), maximum.height(), keptMaximum.height(), QWIDGETSIZE_MAX));
+    const QSize growth = frame - addedFrame;
+    const QSize target = window->size() + growth;
+    addedFrame = frame;
+    // Setting the limits resizes the window, which calls back here.
+    const QScopedValueRollback<bool> guard(fitting, true);
+    setLimits(window, limitWithFrame(ownMinimum, frame), limitWithFrame(ownMaximum, frame));
+    keptMinimum = window->minimumSize();
+    keptMaximum = window->maximumSize();
+    if (!growth.isNull() && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        window->resize(target);
+}
+
 void FrameDecoration::resetTracking()
 {
     tracker.reset();
-    dragging = false;
+    endMode();
+    if (menu)
+        menu->hide();
     if (FrameRecord* frame = record())
         repaintArea(setButtonState(*frame, PartNowhere, ButtonNormal, false));
 }
@@ -270,7 +403,12 @@ void FrameDecoration::resetTracking()
 void FrameDecoration::release()
 {
     QWidget* window = frameWindow;
+    endMode();
     window->setContentsMargins(ownMargins);
+    if (sizesKept) {
+        fitSizes(QSize(0, 0));
+        sizesKept = false;
+    }
     if (addedFrameless)
         setWindowFlagsInPlace(window, window->windowFlags() & ~Qt::FramelessWindowHint);
 }
@@ -289,22 +427,94 @@ void FrameDecoration::repaintArea(const QRect& area)
         update(area);
 }
 
+void FrameDecoration::openWindowMenu()
+{
+    openMenuAt(false);
+}
+
+void FrameDecoration::openMenuAt(bool iconPressed)
+{
+    const FrameRecord* frame = record();
+    if (!frame || !frame->info.systemMenu)
+        return;
+    endMode();
+    if (!menu) {
+        menu = new WindowMenu(this);
+        // Queued: Close may delete the window, the decoration and the menu.
+        connect(menu, &WindowMenu::commandChosen, this, [this](FrameCommand command) {
+            QTimer::singleShot(0, this, [this, command] { execute(command); });
+        });
+    }
+    const QRect icon = partRect(*frame, PartSysMenu);
+    const QPoint under(icon.left(), captionArea(*frame).bottom() + 1);
+    menu->open(*frame, frameWindow->mapToGlobal(under),
+               QRect(frameWindow->mapToGlobal(icon.topLeft()), icon.size()), iconPressed);
+}
+
+void FrameDecoration::startMove(const QPoint& global, const QPoint& pressed)
+{
+    QWindow* handle = frameWindow->windowHandle();
+    if (handle && handle->startSystemMove()) {
+        mode = Mode::Idle;
+        return;
+    }
+    mode = Mode::Moving;
+    dragOffset = pressed - frameWindow->pos();
+    frameWindow->move(global - dragOffset);
+}
+
+void FrameDecoration::startResize(int part, const QPoint& global)
+{
+    QWindow* handle = frameWindow->windowHandle();
+    if (handle && handle->startSystemResize(edgesOf(part))) {
+        mode = Mode::Idle;
+        return;
+    }
+    mode = Mode::Resizing;
+    resizePart = part;
+    lastGlobal = global;
+}
+
+void FrameDecoration::endMode()
+{
+    mode = Mode::Idle;
+    if (grabbing) {
+        grabbing = false;
+        releaseMouse();
+    }
+}
+
 void FrameDecoration::mousePressEvent(QMouseEvent* event)
 {
     FrameRecord* frame = record();
-    if (!frame || event->button() != Qt::LeftButton)
+    if (!frame)
         return;
+    // The click that ends a move or resize begun from the menu.
+    if (grabbing) {
+        endMode();
+        return;
+    }
     const int part = hitTest(*frame, event->globalPos());
+    if (event->button() == Qt::RightButton) {
+        if (part == PartCaption || part == PartSysMenu || isCaptionButton(part))
+            openMenuAt(false);
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
     if (tracker.press(part, buttonSlot(*frame, part), event->pos())) {
         repaintArea(setButtonState(*frame, part, ButtonPressed, true));
         return;
     }
-    QWindow* handle = frameWindow->windowHandle();
-    if (part == PartCaption && !(handle && handle->startSystemMove())) {
-        dragging = true;
-        dragOffset = event->globalPos() - frameWindow->pos();
-    } else if (isResizePart(part) && handle) {
-        handle->startSystemResize(edgesOf(part));
+    if (part == PartSysMenu) {
+        openMenuAt(true);
+    } else if (part == PartCaption) {
+        // The move starts once the pointer leaves the press, so that a double click
+        // reaches the window instead of the window manager.
+        mode = Mode::PressedOnCaption;
+        pressPoint = event->globalPos();
+    } else if (isResizePart(part)) {
+        startResize(part, event->globalPos());
     }
 }
 
@@ -319,9 +529,26 @@ void FrameDecoration::mouseMoveEvent(QMouseEvent* event)
                                        tracker.pressedShown()));
         return;
     }
-    if (dragging) {
+    switch (mode) {
+    case Mode::PressedOnCaption:
+        if ((event->globalPos() - pressPoint).manhattanLength() >= QApplication::startDragDistance())
+            startMove(event->globalPos(), pressPoint);
+        return;
+    case Mode::Moving:
         frameWindow->move(event->globalPos() - dragOffset);
         return;
+    case Mode::Resizing: {
+        const GUI::ResizeStep step =
+            GUI::resizeStep(frameWindow->geometry(), resizeZoneOf(resizePart), lastGlobal,
+                            event->globalPos(), frameWindow->minimumSize(), frameWindow->maximumSize());
+        if (step.cursor != event->globalPos())
+            QCursor::setPos(step.cursor);
+        frameWindow->setGeometry(step.geometry);
+        lastGlobal = step.cursor;
+        return;
+    }
+    case Mode::Idle:
+        break;
     }
     if (event->buttons() != Qt::NoButton)
         return;
@@ -332,14 +559,29 @@ void FrameDecoration::mouseMoveEvent(QMouseEvent* event)
 
 void FrameDecoration::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || grabbing)
         return;
-    dragging = false;
+    mode = Mode::Idle;
     FrameRecord* frame = record();
     if (!frame || !tracker.tracking())
         return;
     const FrameCommand command = tracker.release(event->pos(), frame->info.maximized);
     repaintArea(setButtonState(*frame, PartNowhere, ButtonNormal, false));
+    execute(command);
+}
+
+void FrameDecoration::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    FrameRecord* frame = record();
+    if (!frame || event->button() != Qt::LeftButton || grabbing)
+        return;
+    const FrameCommand command = doubleClickCommand(*frame, hitTest(*frame, event->globalPos()));
+    if (command == FrameCommand::None) {
+        // A quick second click on a caption button is a click of its own.
+        mousePressEvent(event);
+        return;
+    }
+    mode = Mode::Idle;
     execute(command);
 }
 
@@ -354,7 +596,7 @@ void FrameDecoration::leaveEvent(QEvent*)
 
 void FrameDecoration::execute(FrameCommand command)
 {
-    // Last: closing may delete the window and this decoration with it.
+    // Closing may delete the window and this decoration with it: nothing after it.
     switch (command) {
     case FrameCommand::Minimize:
         frameWindow->showMinimized();
@@ -368,9 +610,26 @@ void FrameDecoration::execute(FrameCommand command)
     case FrameCommand::Close:
         frameWindow->close();
         break;
+    case FrameCommand::Move:
+        startMove(QCursor::pos(), QCursor::pos());
+        grabUntilClick();
+        break;
+    case FrameCommand::Size:
+        startResize(PartBottomRight, QCursor::pos());
+        grabUntilClick();
+        break;
     case FrameCommand::None:
         break;
     }
+}
+
+void FrameDecoration::grabUntilClick()
+{
+    // By hand: the pointer moves or sizes the window until the next click.
+    if (mode == Mode::Idle)
+        return;
+    grabbing = true;
+    grabMouse();
 }
 
 bool NativeFrameFilter::eventFilter(QObject* watched, QEvent* event)
@@ -382,17 +641,29 @@ bool NativeFrameFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowIconChange:
     case QEvent::ActivationChange:
     case QEvent::Hide:
+    case QEvent::Show:
     case QEvent::ChildAdded:
+    case QEvent::StyleChange:
         break;
     default:
         return false;
     }
     if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
         return false;
-    FrameDecoration* decoration = FrameDecoration::of(static_cast<QWidget*>(watched));
+    auto* window = static_cast<QWidget*>(watched);
+    // A window shown before a modern look came gets its record now.
+    if (event->type() == QEvent::StyleChange && !FrameDecoration::of(window))
+        repaintFrame(window, true);
+    FrameDecoration* decoration = FrameDecoration::of(window);
     if (!decoration)
         return false;
     switch (event->type()) {
+    case QEvent::Show:
+        // Before the window's own show handling, which may centre it on its size.
+        decoration->windowShown(!window->testAttribute(Qt::WA_Resized));
+        break;
+    case QEvent::StyleChange:
+        break;
     case QEvent::Hide:
         decoration->resetTracking();
         break;

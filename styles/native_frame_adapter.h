@@ -31,8 +31,11 @@ public:
     QString windowText(const QWidget* window) const override;
 };
 
+class WindowMenu;
+
 // The caption band, border and resize zones of one decorated window: a child
-// covering the window, masked to the frame, always on top of its siblings.
+// covering the window, masked to the frame, always on top of its siblings. The
+// frame adds to the window: the contents keep the sizes the program gave.
 class FrameDecoration : public QWidget
 {
     Q_OBJECT
@@ -42,13 +45,21 @@ public:
 
     // Follows the window's size, state and caption metrics.
     void relayout();
+    // The window is shown: from now on the frame adds to its sizes. Its size has
+    // the frame already when its layout gave it.
+    void windowShown(bool sizeHasFrame);
     // Forgets a press and the buttons' looks (the window hid).
     void resetTracking();
-    // Gives the window its own frame, flags and margins back; the caller deletes
-    // the decoration then.
+    // Gives the window its own frame, flags, margins and sizes back; the caller
+    // deletes the decoration then.
     void release();
     // True when the window had a frame that the decoration took away.
     bool addedFramelessHint() const { return addedFrameless; }
+    // Opens the window menu under the caption's icon.
+    void openWindowMenu();
+    WindowMenu* windowMenu() const { return menu; }
+    // Runs a command of the caption, a double click or the window menu.
+    void execute(FrameCommand command);
 
     // The decoration of a window, null when it has none.
     static FrameDecoration* of(const QWidget* window);
@@ -58,20 +69,42 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    enum class Mode { Idle, PressedOnCaption, Moving, Resizing };
+
     FrameRecord* record() const;
     void repaintArea(const QRect& area);
-    void execute(FrameCommand command);
+    void openMenuAt(bool iconPressed);
+    void grabUntilClick();
+    void startMove(const QPoint& global, const QPoint& pressed);
+    void startResize(int part, const QPoint& global);
+    void endMode();
+    void fitSizes(const QSize& frame);
 
     QWidget* frameWindow;
     bool addedFrameless;
     QMargins ownMargins;
     CaptionButtonTracker tracker;
-    // Moving by hand when the window manager cannot move the window itself.
-    bool dragging = false;
+    WindowMenu* menu = nullptr;
+    // Moving and resizing by hand where the window manager cannot do it.
+    Mode mode = Mode::Idle;
+    // Set for a move or resize begun from the menu: it ends with the next click.
+    bool grabbing = false;
+    QPoint pressPoint;
     QPoint dragOffset;
+    int resizePart = PartNowhere;
+    QPoint lastGlobal;
+    // The program's own limits, and the frame added to them and to the window.
+    bool sizesKept = false;
+    bool fitting = false;
+    QSize ownMinimum;
+    QSize ownMaximum;
+    QSize keptMinimum;
+    QSize keptMaximum;
+    QSize addedFrame;
 };
 
 // The application-wide filter that keeps decorated windows' frames current.

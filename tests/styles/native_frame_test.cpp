@@ -112,6 +112,9 @@ private slots:
     void captionPixels();
     void titleStaysInItsRectangle();
     void borderLines();
+    void doubleClickCommands_data();
+    void doubleClickCommands();
+    void limitsWithTheFrame();
 };
 
 void NativeFrameTest::captionMetrics_data()
@@ -459,6 +462,48 @@ void NativeFrameTest::borderLines()
     QCOMPARE(image.pixelColor(200, 299).alpha(), 0);
     QCOMPARE(image.pixelColor(200, 0), border);
     setFramePlatform(nullptr);
+}
+
+
+void NativeFrameTest::doubleClickCommands_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<FrameCommand>("expected");
+
+    QTest::newRow("caption maximises") << "normal" << int(PartCaption) << FrameCommand::Maximize;
+    QTest::newRow("caption restores") << "maximised" << int(PartCaption) << FrameCommand::Restore;
+    QTest::newRow("fixed size stays") << "fixed" << int(PartCaption) << FrameCommand::None;
+    QTest::newRow("icon closes") << "normal" << int(PartSysMenu) << FrameCommand::Close;
+    QTest::newRow("icon of a fixed dialog") << "fixed" << int(PartSysMenu) << FrameCommand::Close;
+    QTest::newRow("a button is no caption") << "normal" << int(PartMaxButton) << FrameCommand::None;
+    QTest::newRow("client") << "normal" << int(PartClient) << FrameCommand::None;
+}
+
+void NativeFrameTest::doubleClickCommands()
+{
+    QFETCH(QString, window);
+    QFETCH(int, part);
+    QFETCH(FrameCommand, expected);
+
+    QDialog dialog;
+    WindowInfo info = framedInfo();
+    info.maximized = window == "maximised";
+    if (window == "fixed")
+        info.sizable = info.maximizeBox = false;
+    QCOMPARE(doubleClickCommand(recordFor(&dialog, info), part), expected);
+}
+
+void NativeFrameTest::limitsWithTheFrame()
+{
+    const QSize frame(2, 25);
+    QCOMPARE(limitWithFrame(QSize(300, 150), frame), QSize(302, 175));
+    QCOMPARE(limitWithoutFrame(QSize(302, 175), frame), QSize(300, 150));
+    // No limit stays no limit, either way.
+    QCOMPARE(limitWithFrame(QSize(0, 150), frame), QSize(0, 175));
+    QCOMPARE(limitWithFrame(QSize(QWIDGETSIZE_MAX, 0), frame), QSize(QWIDGETSIZE_MAX, 0));
+    QCOMPARE(limitWithoutFrame(QSize(QWIDGETSIZE_MAX, 0), frame), QSize(QWIDGETSIZE_MAX, 0));
+    QCOMPARE(limitWithFrame(QSize(QWIDGETSIZE_MAX - 1, 1), frame), QSize(QWIDGETSIZE_MAX, 26));
 }
 
 HARBELL_TEST_MAIN(NativeFrameTest)

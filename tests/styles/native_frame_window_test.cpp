@@ -1,58 +1,30 @@
-// Real windows on an X server of the test's own: a dialog gains the look's
-// caption and loses it with the look, and the caption buttons work with the mouse.
+// Real windows on an X server of the test's own, without a window manager: a
+// dialog gains the look's caption and loses it with the look, the frame adds to
+// the window, and the caption, its buttons, its menu and the edges work.
 #include "styles/modern_dark_shadow.h"
 #include "styles/native_frame.h"
 #include "styles/native_frame_adapter.h"
 #include "styles/native_frame_hooks.h"
+#include "styles/native_frame_menu.h"
 #include "styles/extended_palette.h"
 #include "tests/support/style_rendering.h"
 #include "tests/support/test_main.h"
+#include "tests/support/x_server.h"
 
+#include <QCommonStyle>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
+#include <QTranslator>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Bramo::Style;
 
 namespace {
-
-// Xvfb on a display number it picks itself; it ends when its last client goes,
-// so a crashed test leaves no server behind.
-class XvfbServer
-{
-public:
-    bool start()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (program.isEmpty())
-            return false;
-        server.start(program, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten",
-                               "tcp", "-terminate"});
-        if (!server.waitForStarted(5000))
-            return false;
-        QByteArray number;
-        while (!number.endsWith('\n') && server.waitForReadyRead(10000))
-            number += server.readAllStandardOutput();
-        if (number.trimmed().isEmpty())
-            return false;
-        qputenv("DISPLAY", ":" + number.trimmed());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        return true;
-    }
-    ~XvfbServer()
-    {
-        server.terminate();
-        server.waitForFinished(5000);
-    }
-
-private:
-    QProcess server;
-};
 
 FrameRecord& recordOf(QWidget& window)
 {
@@ -76,26 +48,52 @@ QColor borderColor()
     return extendedColor(WindowBorder, QColor(112, 112, 112));
 }
 
-// What the look's event filter does with the frame hooks when a window gets its
-// native handle: the record is made inside the handle's creation.
-class WinIdWatcher : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::WinIdChange && watched->isWidgetType()) {
-            nativeFrameHooks().updateCaptionMetrics();
-            nativeFrameHooks().repaintFrame(static_cast<QWidget*>(watched), true);
-        }
-        return false;
-    }
-};
-
 void showFramed(QWidget& window)
 {
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+QPoint captionPoint(QWidget& window)
+{
+    return QPoint(window.width() / 2, captionArea(recordOf(window)).center().y());
+}
+
+QPoint iconPoint(QWidget& window)
+{
+    return partRect(recordOf(window), PartSysMenu).center();
+}
+
+// The entries of the open window menu: text and whether it is enabled.
+QStringList menuEntries(QWidget& window)
+{
+    QStringList entries;
+    const WindowMenu* menu = FrameDecoration::of(&window)->windowMenu();
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            entries << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" -"));
+    }
+    return entries;
+}
+
+// Clicks the entry of the open window menu at `index` (separators not counted).
+void clickEntry(QWidget& window, int index)
+{
+    WindowMenu* menu = FrameDecoration::of(&window)->windowMenu();
+    QList<QAction*> entries = menu->actions();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const QAction* action) { return action->isSeparator(); }),
+                  entries.end());
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                      menu->actionGeometry(entries.at(index)).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void useCommonStyle()
+{
+    QApplication::setStyle(new QCommonStyle);
+    QTRY_VERIFY(frameRecords().isEmpty() || !FrameDecoration::of(frameRecords().first()->widget));
 }
 
 } // namespace
@@ -109,13 +107,15 @@ private slots:
     void dialogGainsAndLosesTheCaption();
     void captionButtonsWithTheMouse();
     void hideAndDestroyForgetTheWindow();
+    void frameAddsToTheWindow();
+    void doubleClickOnTheCaption();
+    void windowMenuFollowsTheState();
+    void edgesResizeWithoutWindowManager();
 };
 
 void NativeFrameWindowTest::initTestCase()
 {
     TestSupport::installLook(new ModernDarkShadow, 1);
-    qApp->installEventFilter(new WinIdWatcher);
-    nativeFrameHooks().installFilter(qApp);
     QVERIFY(nativeFrameFilter());
 }
 
@@ -153,7 +153,7 @@ void NativeFrameWindowTest::dialogGainsAndLosesTheCaption()
     QVERIFY(pixels.pixelColor(close.center()) != fill);
 
     // Another look takes over: the system frame comes back.
-    nativeFrameHooks().removeFilter(qApp);
+    QApplication::setStyle(new QCommonStyle);
     QVERIFY(!nativeFrameFilter());
     QTRY_VERIFY(!FrameDecoration::of(&dialog));
     QVERIFY(!(dialog.windowFlags() & Qt::FramelessWindowHint));
@@ -162,8 +162,7 @@ void NativeFrameWindowTest::dialogGainsAndLosesTheCaption()
     QTRY_VERIFY(screenPixels(dialog).pixelColor(dialog.width() / 2, 0) != borderColor());
 
     // A modern look again: the window keeps its record and is decorated once more.
-    nativeFrameHooks().installFilter(qApp);
-    nativeFrameHooks().repaintFrame(&dialog, false);
+    TestSupport::installLook(new ModernDarkShadow, 1);
     QVERIFY(FrameDecoration::of(&dialog));
     QTRY_COMPARE(screenPixels(dialog).pixelColor(dialog.width() / 2, 0), borderColor());
 }
@@ -230,10 +229,170 @@ void NativeFrameWindowTest::hideAndDestroyForgetTheWindow()
     QCOMPARE(frameRecords().size(), records);
 }
 
+void NativeFrameWindowTest::frameAddsToTheWindow()
+{
+    const QSize frame(2, QtFramePlatform().captionHeight() + 2);
+    // Shown under another look first, and with sizes of its own.
+    useCommonStyle();
+    QDialog fixed;
+    fixed.setFixedSize(300, 150);
+    auto* bottom = new QLabel(QStringLiteral("bottom line"), &fixed);
+    bottom->setGeometry(0, 130, 300, 20);
+    QMainWindow main;
+    main.setCentralWidget(new QLabel(QStringLiteral("content")));
+    main.setMinimumSize(200, 100);
+    main.resize(500, 300);
+    showFramed(fixed);
+    showFramed(main);
+
+    for (int round = 0; round < 2; ++round) {
+        TestSupport::installLook(new ModernDarkShadow, 1);
+        QVERIFY(FrameDecoration::of(&fixed));
+        QCOMPARE(fixed.size(), QSize(300, 150) + frame);
+        QCOMPARE(fixed.contentsRect().size(), QSize(300, 150));
+        QCOMPARE(fixed.minimumSize(), fixed.maximumSize());
+        QVERIFY(fixed.contentsRect().contains(bottom->geometry().translated(fixed.contentsRect().topLeft())));
+        QCOMPARE(main.contentsRect().size(), QSize(500, 300));
+        QCOMPARE(main.minimumSize(), QSize(200, 100) + frame);
+        QCOMPARE(main.centralWidget()->size(), QSize(500, 300));
+
+        // Giving the frame back restores the sizes exactly.
+        useCommonStyle();
+        QCOMPARE(fixed.size(), QSize(300, 150));
+        QCOMPARE(fixed.minimumSize(), QSize(300, 150));
+        QCOMPARE(fixed.maximumSize(), QSize(300, 150));
+        QCOMPARE(main.size(), QSize(500, 300));
+        QCOMPARE(main.minimumSize(), QSize(200, 100));
+        QCOMPARE(main.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+
+    // A window made under the look: its layout's size already holds the frame.
+    TestSupport::installLook(new ModernDarkShadow, 1);
+    QDialog laidOut;
+    auto* layout = new QVBoxLayout(&laidOut);
+    layout->addWidget(new QLabel(QStringLiteral("first line")));
+    layout->addWidget(new QLabel(QStringLiteral("second line")));
+    showFramed(laidOut);
+    QCOMPARE(laidOut.contentsRect().size(), layout->sizeHint());
+    QCOMPARE(laidOut.minimumSize(), layout->totalMinimumSize());
+}
+
+void NativeFrameWindowTest::doubleClickOnTheCaption()
+{
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("content")));
+    window.resize(500, 300);
+    window.move(100, 100);
+    showFramed(window);
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, captionPoint(window));
+    QTRY_VERIFY(window.isMaximized());
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, captionPoint(window));
+    QTRY_VERIFY(!window.isMaximized());
+    QCOMPARE(window.pos(), QPoint(100, 100));
+
+    // A fixed-size dialog does not maximise; a double click on its icon closes
+    // it as the close button does: rejected.
+    QDialog fixed;
+    fixed.setFixedSize(300, 150);
+    showFramed(fixed);
+    QTest::mouseDClick(fixed.windowHandle(), Qt::LeftButton, {}, captionPoint(fixed));
+    QTest::qWait(100);
+    QVERIFY(!fixed.isMaximized());
+    QVERIFY(fixed.isVisible());
+    QTest::mouseDClick(fixed.windowHandle(), Qt::LeftButton, {}, iconPoint(fixed));
+    QTRY_VERIFY(!fixed.isVisible());
+    QCOMPARE(fixed.result(), int(QDialog::Rejected));
+}
+
+void NativeFrameWindowTest::windowMenuFollowsTheState()
+{
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("content")));
+    window.resize(500, 300);
+    showFramed(window);
+    FrameDecoration* decoration = FrameDecoration::of(&window);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space, Qt::AltModifier);
+    QTRY_VERIFY(decoration->windowMenu() && decoration->windowMenu()->isVisible());
+    const QRect icon = partRect(recordOf(window), PartSysMenu);
+    QCOMPARE(decoration->windowMenu()->pos(),
+             window.mapToGlobal(QPoint(icon.left(), captionArea(recordOf(window)).bottom() + 1)));
+    QCOMPARE(menuEntries(window), QStringList({"&Restore -", "&Move", "&Size", "Mi&nimize",
+                                               "Ma&ximize", "&Close"}));
+    const QList<QAction*> actions = decoration->windowMenu()->actions();
+    QCOMPARE(actions.last()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+    clickEntry(window, 4);
+    QTRY_VERIFY(window.isMaximized());
+
+    // A right click in the caption opens it too; maximised, only Restore,
+    // Minimize and Close are left.
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, captionPoint(window));
+    QTRY_VERIFY(decoration->windowMenu()->isVisible());
+    QCOMPARE(menuEntries(window), QStringList({"&Restore", "&Move -", "&Size -", "Mi&nimize",
+                                               "Ma&ximize -", "&Close"}));
+    clickEntry(window, 0);
+    QTRY_VERIFY(!window.isMaximized());
+
+    // A dialog of a fixed size: neither sized, maximised nor minimised; in Russian.
+    QTranslator russian;
+    QVERIFY(russian.load(QStringLiteral(":/translate/Translations/bramolib_ru.qm")));
+    QCoreApplication::installTranslator(&russian);
+    QDialog fixed;
+    fixed.setFixedSize(300, 150);
+    showFramed(fixed);
+    QTest::mouseClick(fixed.windowHandle(), Qt::LeftButton, {}, iconPoint(fixed));
+    QTRY_VERIFY(FrameDecoration::of(&fixed)->windowMenu()->isVisible());
+    QCoreApplication::removeTranslator(&russian);
+    QCOMPARE(menuEntries(fixed), QStringList({"&Восстановить -", "&Переместить", "&Размер -",
+                                              "&Свернуть -", "Разв&ернуть -", "&Закрыть"}));
+    FrameDecoration::of(&fixed)->windowMenu()->hide();
+}
+
+void NativeFrameWindowTest::edgesResizeWithoutWindowManager()
+{
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("content")));
+    window.setMinimumSize(300, 200);
+    window.resize(500, 300);
+    window.move(200, 150);
+    showFramed(window);
+    FrameDecoration* decoration = FrameDecoration::of(&window);
+    const QRect start = window.geometry();
+
+    // The right edge, then the bottom-left corner; the minimum size holds.
+    QWindow* handle = window.windowHandle();
+    const QPoint right(window.width() - 2, window.height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, right);
+    QTest::mouseMove(handle, right + QPoint(40, 0));
+    QTRY_COMPARE(window.geometry(), start.adjusted(0, 0, 40, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, right + QPoint(40, 0));
+
+    const QRect wider = window.geometry();
+    const QPoint corner(1, window.height() - 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(handle, corner + QPoint(-30, 20));
+    QTRY_COMPARE(window.geometry(), wider.adjusted(-30, 0, 0, 20));
+    QTest::mouseMove(handle, corner + QPoint(500, -500));
+    QTRY_COMPARE(window.size(), window.minimumSize());
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, corner + QPoint(500, -500));
+
+    // Size from the window menu: the pointer sizes the window until the next click.
+    const QRect before = window.geometry();
+    QCursor::setPos(window.mapToGlobal(QPoint(100, 100)));
+    QTRY_COMPARE(QCursor::pos(), window.mapToGlobal(QPoint(100, 100)));
+    decoration->execute(FrameCommand::Size);
+    QTest::mouseMove(decoration, QPoint(125, 110));
+    QTRY_COMPARE(window.size(), before.size() + QSize(25, 10));
+    QTest::mouseClick(decoration, Qt::LeftButton, {}, QPoint(125, 110));
+    QTest::mouseMove(decoration, QPoint(160, 150));
+    QTest::qWait(50);
+    QCOMPARE(window.size(), before.size() + QSize(25, 10));
+}
+
 int main(int argc, char** argv)
 {
     TestSupport::Sandbox sandbox;
-    XvfbServer server;
+    TestSupport::XServer server;
     if (!server.start()) {
         std::puts("Xvfb is not available");
         return 77;

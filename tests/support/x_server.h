@@ -1,0 +1,27 @@
+// An X server of the test's own: Xvfb on a display number it picks itself,
+// optionally with a window manager. It ends when its last client goes, so a
+// crashed test leaves no server behind.
+#pragma once
+
+#include <QPoint>
+#include <QProcess>
+
+namespace TestSupport {
+
+class XServer
+{
+public:
+    // False when Xvfb (or, asked for, the window manager) is not there.
+    bool start(bool windowManager = false);
+    ~XServer();
+
+    // Where the X server has the window's top-left corner on the screen, which
+    // may differ from what the toolkit believes.
+    static QPoint windowPosition(unsigned long window);
+
+private:
+    QProcess server;
+    QProcess manager;
+};
+
+} // namespace TestSupport
