@@ -5,12 +5,12 @@
 #include "app/ui_workload_form.h"
 #include "gui/bramo_application.h"
 #include "platform/registry.h"
+#include "tests/app/folder_picker_answer.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
-#include <QFileDialog>
 #include <QProcess>
 #include <QtTest>
 
@@ -49,23 +49,6 @@ QModelIndex workloadRow(QAbstractItemModel* model, const QString& name)
             return model->index(row, 0, group);
     }
     return {};
-}
-
-// Answers the next folder picker with `folder` (or cancels it when empty); stops
-// looking when `context` dies.
-void answerFolderPicker(const QString& folder, QObject* context = qApp)
-{
-    QTimer::singleShot(50, context, [folder, context] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return answerFolderPicker(folder, context);
-        if (folder.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->setDirectory(folder);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
 }
 
 bool listedInConfig(const QString& root, const std::string& workload)

@@ -5,11 +5,11 @@
 #include "gui/bramo_application.h"
 #include "platform/registry.h"
 #include "platform/service_control.h"
+#include "tests/app/folder_picker_answer.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -84,18 +84,6 @@ QString configPath()
 void writeConfig(int port)
 {
     TestSupport::writeFile(configPath(), QString(R"({"server": {"listen-port": %1}})").arg(port).toUtf8());
-}
-
-// Answers the next folder picker with `folder`.
-void answerFolderPicker(const QString& folder)
-{
-    QTimer::singleShot(50, qApp, [folder] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return answerFolderPicker(folder);
-        dialog->setDirectory(folder);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
 }
 
 } // namespace
