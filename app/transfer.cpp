@@ -1,5 +1,6 @@
 #include "app/transfer.h"
 
+#include "app/reply_encoding.h"
 #include "gui/tls_warm_up.h"
 
 #include <QCoreApplication>
@@ -208,6 +209,22 @@ void Transfer::receive(const QByteArray& data)
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid()) {
             const int code = status.toInt();
+            if (code != 200 && code != 206) {
+                qCritical("Transfer::received http code = %d", code);
+                abort(tr("The server answered %1 %2")
+                          .arg(code)
+                          .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+                return;
+            }
+            // Asked for as it is, an encoded body would be written as it came and
+            // corrupt the file; before anything of the file is touched.
+            const QByteArray encoding = unasked_encoding(*reply);
+            if (!encoding.isEmpty()) {
+                qCritical("Transfer::received content encoding = %s", encoding.constData());
+                abort(tr("The server sent the file compressed (%1), which was not asked for")
+                          .arg(QString::fromLatin1(encoding)));
+                return;
+            }
             if (code == 200) {
                 // A file that cannot be emptied would end up as old bytes followed by the whole file.
                 // An empty file is left alone: ext4 writes a file truncated to nothing back to disk
@@ -221,7 +238,7 @@ void Transfer::receive(const QByteArray& data)
                 }
                 file.seek(0);
                 base = 0;
-            } else if (code == 206) {
+            } else {
                 // Bytes from anywhere but the end of our part would corrupt the file.
                 const QByteArray range = reply->rawHeader("Content-Range");
                 if (rangeStart(range) != file.size()) {
@@ -231,12 +248,6 @@ void Transfer::receive(const QByteArray& data)
                     return;
                 }
                 base = file.size();
-            } else {
-                qCritical("Transfer::received http code = %d", code);
-                abort(tr("The server answered %1 %2")
-                          .arg(code)
-                          .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
-                return;
             }
             status_checked = true;
         }
@@ -363,6 +374,8 @@ std::unique_ptr<Transfer> init_transfer(QNetworkAccessManager& network, ModelSto
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(3);
+    // Without it Qt asks for gzip and inflates the whole body before we see a byte.
+    request.setRawHeader("Accept-Encoding", "identity");
     if (const std::uint64_t present = store.size_on_disk(file))
         request.setRawHeader("Range", "bytes=" + QByteArray::number(quint64(present)) + "-");
 

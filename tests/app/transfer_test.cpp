@@ -169,16 +169,25 @@ private slots:
         QTest::addColumn<int>("onDisk");
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("kept");   // bytes on disk afterwards, -1 for any start of the body
+        QTest::addColumn<QString>("reason");   // the error told, when it matters
+        QTest::addColumn<QString>("critical");
 
-        QTest::newRow("body cut short") << "/cut" << 0 << int(Transfer::Failed) << -1;
+        QTest::newRow("body cut short") << "/cut" << 0 << int(Transfer::Failed) << -1 << QString() << QString();
         QTest::newRow("connection dropped mid-file") << "/drop" << 0 << int(Transfer::Failed)
-                                                     << faultBody.size() / 2;
-        QTest::newRow("206 at the wrong offset") << "/wrong-offset" << 1000
-                                                 << int(Transfer::Failed) << 1000;
-        QTest::newRow("redirect loop") << "/loop" << 0 << int(Transfer::Failed) << 0;
+                                                     << faultBody.size() / 2 << QString() << QString();
+        QTest::newRow("206 at the wrong offset") << "/wrong-offset" << 1000 << int(Transfer::Failed)
+                                                 << 1000 << QString() << "Transfer::received content range";
+        QTest::newRow("redirect loop") << "/loop" << 0 << int(Transfer::Failed) << 0 << QString() << QString();
         QTest::newRow("three redirects") << "/redirect/3" << 0 << int(Transfer::Done)
-                                         << faultBody.size();
-        QTest::newRow("four redirects") << "/redirect/4" << 0 << int(Transfer::Failed) << 0;
+                                         << faultBody.size() << QString() << QString();
+        QTest::newRow("four redirects") << "/redirect/4" << 0 << int(Transfer::Failed) << 0 << QString() << QString();
+        const QString compressed = "The server sent the file compressed (gzip), which was not asked for";
+        const QString encodingLog = "Transfer::received content encoding = gzip";
+        QTest::newRow("gzip body though identity was asked for")
+            << "/gzip" << 0 << int(Transfer::Failed) << 0 << compressed << encodingLog;
+        // The whole-file answer to a resume must not empty the part first.
+        QTest::newRow("gzip body for a resume") << "/gzip" << 1000 << int(Transfer::Failed) << 1000
+                                                << compressed << encodingLog;
     }
     void survivesFaultsOfTheServer()
     {
@@ -186,11 +195,15 @@ private slots:
         QFETCH(int, onDisk);
         QFETCH(int, state);
         QFETCH(int, kept);
+        QFETCH(QString, reason);
+        QFETCH(QString, critical);
 
         const GNN::ModelFile file = modelFile("fault.gguf", faultBody.size(), faults.url(path));
         const QString target = targetOf(file);
         if (onDisk > 0)
             TestSupport::writeFile(target, faultBody.left(onDisk));
+        if (!critical.isEmpty())
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression('^' + QRegularExpression::escape(critical)));
 
         Transfer* transfer = start(file);
         QVERIFY(transfer);
@@ -206,6 +219,8 @@ private slots:
             QCOMPARE(content.size(), kept);
         if (onDisk == 0)
             QCOMPARE(end.received, qint64(content.size()));
+        if (!reason.isEmpty())
+            QCOMPARE(end.error, reason);
     }
 
     void tlsErrorsAreNotIgnored()
