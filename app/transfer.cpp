@@ -252,10 +252,21 @@ void Transfer::receive(const QByteArray& data)
             status_checked = true;
         }
     }
-    if (!take_written())
+    if (!take_written() || data.isEmpty())
         return;
-    if (!data.isEmpty())
-        writer->push(data);
+    // Bytes past the catalog's size would leave a file that every later
+    // attempt asks for beyond its end.
+    const qint64 room = expected - base - pushed;
+    if (data.size() > room) {
+        if (room > 0)
+            writer->push(data.left(int(room)));
+        pushed = expected - base;
+        qCritical("Transfer::received more than the %lld bytes of the file", static_cast<long long>(expected));
+        abort(tr("The server sent more than the %1 bytes of the file").arg(expected));
+        return;
+    }
+    writer->push(data);
+    pushed += data.size();
 }
 
 bool Transfer::take_written()
@@ -274,6 +285,7 @@ void Transfer::pull(bool at_end)
 {
     if (!reply || !on_done)
         return;
+    silence.start();
     if (at_end)
         receive(reply->readAll());
     else if ((reply->bytesAvailable() >= readChunkBytes || since_read.hasExpired(readLatencyMs))
@@ -289,6 +301,7 @@ void Transfer::finish(int end_state)
         return;
     for (QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);
+    silence.stop();
     if (reply) {
         reply->deleteLater();
         reply = nullptr;
@@ -387,6 +400,12 @@ std::unique_ptr<Transfer> init_transfer(QNetworkAccessManager& network, ModelSto
     t->writer = std::make_unique<TransferWriter>(t->file, [t, context] {
         QMetaObject::invokeMethod(context, [t] { t->pull(false); }, Qt::QueuedConnection);
     });
+    t->silence.setSingleShot(true);
+    t->silence.setInterval(Transfer::idle_timeout_ms);
+    QObject::connect(&t->silence, &QTimer::timeout, &t->silence, [t] {
+        t->abort(tr("Timed out: nothing came from the server for %1 s").arg(t->silence.interval() / 1000.0));
+    });
+    t->silence.start();
     t->since_read.start();
     t->reply = t->network->get(request);
     t->reply->setReadBufferSize(readBufferBytes);

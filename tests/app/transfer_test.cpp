@@ -188,6 +188,10 @@ private slots:
         // The whole-file answer to a resume must not empty the part first.
         QTest::newRow("gzip body for a resume") << "/gzip" << 1000 << int(Transfer::Failed) << 1000
                                                 << compressed << encodingLog;
+        QTest::newRow("body longer than the catalog's size")
+            << "/longer" << 0 << int(Transfer::Failed) << faultBody.size()
+            << QString("The server sent more than the %1 bytes of the file").arg(faultBody.size())
+            << "Transfer::received more than the";
     }
     void survivesFaultsOfTheServer()
     {
@@ -221,6 +225,25 @@ private slots:
             QCOMPARE(end.received, qint64(content.size()));
         if (!reason.isEmpty())
             QCOMPARE(end.error, reason);
+    }
+
+    // A server that takes the request and sends nothing ends the transfer;
+    // the part on disk stays for the next attempt.
+    void silentServerTimesOut()
+    {
+        const GNN::ModelFile file = modelFile("silent.gguf", faultBody.size(), faults.url("/silent"));
+        const QString target = targetOf(file);
+        TestSupport::writeFile(target, faultBody.left(1000));
+        const int saved = Transfer::idle_timeout_ms;
+        Transfer::idle_timeout_ms = 300;
+        Transfer* transfer = start(file);
+        Transfer::idle_timeout_ms = saved;
+        QVERIFY(transfer);
+        QVERIFY(waitForEnd(transfer));
+
+        QCOMPARE(ends.value(transfer).state, int(Transfer::Failed));
+        QCOMPARE(ends.value(transfer).error, QString("Timed out: nothing came from the server for 0.3 s"));
+        QCOMPARE(TestSupport::readFile(target), faultBody.left(1000));
     }
 
     void tlsErrorsAreNotIgnored()

@@ -1,6 +1,7 @@
 // Download Checked and Cancel loading through the window, from a real nginx,
 // with a catalog of the test's own that points at it.
 #include "app/program_resources.h"
+#include "app/transfer.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
 #include "platform/registry.h"
@@ -12,6 +13,7 @@
 #include "tests/support/sandbox.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -39,12 +41,17 @@ QString modelsRoot()
     return TestSupport::Sandbox::current().root() + "/models";
 }
 
-json modelFile(const char* kind, const QString& name, qint64 size, const QUrl& url)
+// No digest (all zeros) unless one is given.
+json modelFile(const char* kind, const QString& name, qint64 size, const QUrl& url,
+               const QByteArray& content = QByteArray())
 {
+    const std::string digest = content.isNull()
+        ? std::string(64, '0')
+        : QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex().toStdString();
     return {{"kind", kind},
             {"filename", name.toStdString()},
             {"size", size},
-            {"sha2", std::string(64, '0')},
+            {"sha2", digest},
             {"urls", {{"HuggingFace", url.toString().toStdString()}, {"RegRu", url.toString().toStdString()}}}};
 }
 
@@ -144,6 +151,7 @@ private slots:
             workload("Missing", {modelFile("diff", "missing1.bin", 100, nginx.url("/missing1.bin")),
                                  modelFile("vae", "missing2.bin", 100, nginx.url("/missing2.bin"))}),
             workload("Huge", {modelFile("ctrln", "huge.bin", hugeSize, nginx.url("/a.bin"))}),
+            workload("Silent", {modelFile("ipa", "silent.bin", 1000, faults.url("/silent"))}),
         });
         nginx.trustCertificate();
         QVERIFY(installCatalog(catalog));
@@ -258,6 +266,36 @@ private slots:
         window.on_download_checked();
         QVERIFY(!window.isBusy());
         QVERIFY(!line->isVisibleTo(&window));
+    }
+
+    void runSummaryTellsWhy_data()
+    {
+        QTest::addColumn<QString>("workload");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("kept");   // the file stays in the models folder
+        QTest::newRow("silent server") << "Silent" << "ipa/silent.bin"
+                                       << "1 file not downloaded: Timed out: nothing came from the server for 0.3 s"
+                                       << true;
+    }
+    void runSummaryTellsWhy()
+    {
+        QFETCH(QString, workload);
+        QFETCH(QString, file);
+        QFETCH(QString, told);
+        QFETCH(bool, kept);
+        const int saved = Transfer::idle_timeout_ms;
+        Transfer::idle_timeout_ms = 300;
+        UIWorkload window;
+        check(window, workload);
+        if (!kept)
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable("Checksum mismatch of " + modelsRoot() + "/" + file));
+        window.on_download_checked();
+        Transfer::idle_timeout_ms = saved;
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
+        QCOMPARE(window.findChild<QLabel*>("labProgress")->text(), told);
+        QCOMPARE(status(window, workload), QString("Not Loaded"));
+        QCOMPARE(QFileInfo::exists(modelsRoot() + "/" + file), kept);
     }
 
     void freeSpaceExactlyEqualRefuses()

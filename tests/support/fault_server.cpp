@@ -96,6 +96,10 @@ void FaultServer::answer(QTcpSocket* socket, const QByteArray& request)
     } else if (path == "/gzip") {
         const QByteArray packed = gzip(body);
         reply = response("200 OK", "Content-Encoding: gzip\r\n" + lengthHeader(packed.size()), packed);
+    } else if (path == "/longer") {
+        reply = response("200 OK", lengthHeader(2 * body.size()), body + body);
+    } else if (path == "/silent") {
+        return;
     } else {
         reply = response("404 Not Found", lengthHeader(0), QByteArray());
     }

@@ -7,6 +7,8 @@
 //   /loop          redirects to itself
 //   /redirect/N    N redirects, then the whole body
 //   /gzip          the whole body gzip-compressed, whatever the request accepts
+//   /longer        the whole body and as many bytes again, announced as one body
+//   /silent        reads the request and never answers
 #pragma once
 
 #include <QByteArray>
