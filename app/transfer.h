@@ -32,7 +32,8 @@ struct Transfer
     // One chunk of the body; the first one decides from the HTTP status whether
     // the file restarts (200), continues (206) or the transfer fails.
     void receive(const QByteArray& data);
-    // Ends the transfer once: Done only when every expected byte was written.
+    // Ends the transfer once: Done only when every expected byte was written
+    // and, when the catalog gives the file's SHA-256, the bytes hash to it.
     void finish(int end_state);
     // Ends the transfer Failed; `why` becomes its `error`.
     void fail(const QString& why = QString());

@@ -4,6 +4,7 @@
 #include "tests/support/sandbox.h"
 #include "tests/support/test_main.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -246,6 +247,53 @@ private slots:
         QCOMPARE(TestSupport::readFile(target), faultBody.left(1000));
     }
 
+    // The bytes must hash to the catalog's digest, a resumed part included;
+    // a file that does not goes to the trash.
+    void checksTheDigest_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<QByteArray>("served");
+        QTest::addColumn<bool>("matches");
+
+        QByteArray corrupt = digestBody;
+        corrupt[1000000] = char(corrupt[1000000] ^ 1);
+        QByteArray wrongStart = digestBody.left(1000);
+        wrongStart[10] = char(wrongStart[10] ^ 1);
+        QTest::newRow("whole file") << QByteArray() << digestBody << true;
+        // Longer than one read of the part, so that it is read back in pieces.
+        QTest::newRow("resumed part") << digestBody.left(1200000) << digestBody << true;
+        QTest::newRow("right size, wrong bytes") << QByteArray() << corrupt << false;
+        QTest::newRow("resumed part with wrong bytes") << wrongStart << digestBody << false;
+    }
+    void checksTheDigest()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QByteArray, served);
+        QFETCH(bool, matches);
+
+        const QString name = QStringLiteral("digest%1.gguf").arg(++serial);
+        TestSupport::writeFile(nginx.root() + '/' + name, served);
+        GNN::ModelFile file = modelFile(name, digestBody.size(), nginx.url(name));
+        const QByteArray digest = QCryptographicHash::hash(digestBody, QCryptographicHash::Sha256);
+        std::copy(digest.begin(), digest.end(), file.sha2.begin());
+        const QString target = targetOf(file);
+        if (!onDisk.isNull())
+            TestSupport::writeFile(target, onDisk);
+        if (!matches)
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable("Checksum mismatch of " + target));
+
+        Transfer* transfer = start(file);
+        QVERIFY(transfer);
+        QVERIFY(waitForEnd(transfer));
+
+        const End end = ends.value(transfer);
+        QCOMPARE(end.state, int(matches ? Transfer::Done : Transfer::Failed));
+        QCOMPARE(end.error, matches ? QString() : QString("checksum mismatch"));
+        QCOMPARE(QFileInfo::exists(target), matches);
+        const QString trashed = TestSupport::Sandbox::current().dataHome() + "/Trash/files/" + name;
+        QCOMPARE(QFileInfo::exists(trashed), !matches);
+    }
+
     void tlsErrorsAreNotIgnored()
     {
         const QByteArray whole = pattern(5000);
@@ -460,6 +508,7 @@ private:
     }
 
     const QByteArray faultBody = pattern(200000, 3);
+    const QByteArray digestBody = pattern(1600000, 5);
     TestSupport::NginxServer nginx;
     TestSupport::FaultServer faults{faultBody};
     QSslConfiguration untrusted;

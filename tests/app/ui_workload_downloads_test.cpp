@@ -125,6 +125,7 @@ private slots:
         TestSupport::writeFile(nginx.root() + "/a.bin", QByteArray(sizeA, 'a'));
         TestSupport::writeFile(nginx.root() + "/b.bin", QByteArray(sizeB, 'b'));
         TestSupport::writeFile(nginx.root() + "/shared.bin", QByteArray(sizeShared, 's'));
+        TestSupport::writeFile(nginx.root() + "/corrupt.bin", QByteArray(sizeA, 'c'));
         for (int i = 1; i <= 3; ++i)
             TestSupport::writeFile(nginx.root() + QString("/slow%1.bin").arg(i), QByteArray(sizeSlow, 'z'));
 
@@ -152,6 +153,9 @@ private slots:
                                  modelFile("vae", "missing2.bin", 100, nginx.url("/missing2.bin"))}),
             workload("Huge", {modelFile("ctrln", "huge.bin", hugeSize, nginx.url("/a.bin"))}),
             workload("Silent", {modelFile("ipa", "silent.bin", 1000, faults.url("/silent"))}),
+            // The right size, the wrong bytes.
+            workload("Corrupt", {modelFile("vae", "corrupt.bin", sizeA, nginx.url("/corrupt.bin"),
+                                           QByteArray(sizeA, 'a'))}),
         });
         nginx.trustCertificate();
         QVERIFY(installCatalog(catalog));
@@ -277,6 +281,8 @@ private slots:
         QTest::newRow("silent server") << "Silent" << "ipa/silent.bin"
                                        << "1 file not downloaded: Timed out: nothing came from the server for 0.3 s"
                                        << true;
+        QTest::newRow("wrong bytes") << "Corrupt" << "vae/corrupt.bin"
+                                     << "1 file not downloaded: checksum mismatch" << false;
     }
     void runSummaryTellsWhy()
     {
