@@ -23,10 +23,10 @@ QRegion roundedRegion(const QRect& rect, double scale)
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::color1);
     const double radius = 8 * scale;
-    painter.drawRoundedRect(QRectF(rect.x() + 0.5, rect.y() + 0.5, rect.width() - 1, rect.height() - 1),
-                            radius, radius, Qt::AbsoluteSize);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, rect.width() - 1, rect.height() - 1), radius, radius,
+                            Qt::AbsoluteSize);
     painter.end();
-    return QRegion(bitmap);
+    return QRegion(bitmap).translated(rect.topLeft());
 }
 
 } // namespace Bramo::Style

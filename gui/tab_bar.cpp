@@ -46,9 +46,12 @@ void TabBar::setTabMovie(int index, Movie* movie)
 {
     if (index < 0 || index >= records.size())
         return;
-    if (Movie* old = records[index].movie)
-        disconnect(old, nullptr, this, nullptr);
+    Movie* old = records[index].movie;
     records[index].movie = movie;
+    // Another tab may still show the old movie.
+    const auto showsOld = [old](const TabRecord& r) { return r.movie == old; };
+    if (old && old != movie && std::none_of(records.begin(), records.end(), showsOld))
+        disconnect(old, nullptr, this, nullptr);
     if (movie)
         connect(movie, &QMovie::frameChanged, this, &TabBar::onNextAnimationFrame,
                 Qt::UniqueConnection);
@@ -101,8 +104,9 @@ void TabBar::onTabMoved(int from, int to)
 void TabBar::_q_closeTab()
 {
     QObject* button = sender();
+    // The style decides on which side the close buttons stand.
     for (int i = 0; i < count(); ++i) {
-        if (tabButton(i, RightSide) == button) {
+        if (tabButton(i, RightSide) == button || tabButton(i, LeftSide) == button) {
             emit tabCloseRequested(i);
             return;
         }

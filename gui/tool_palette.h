@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLayout>
 #include <QList>
+#include <QPointer>
 #include <QToolButton>
 
 namespace Bramo::GUI {
@@ -153,7 +154,8 @@ private:
     Qt::ToolButtonStyle buttonStyle = Qt::ToolButtonIconOnly;
     fDockArea allowed = AllDockAreas;
     bool movable = true;
-    QHash<QAction*, QWidget*> actionWidgets;
+    // Guarded: a button may be deleted by others before its action goes.
+    QHash<QAction*, QPointer<QWidget>> actionWidgets;
 };
 
 } // namespace Bramo::GUI

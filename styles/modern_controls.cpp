@@ -2,6 +2,7 @@
 #include "styles/modern_shadow.h"
 
 #include "styles/antialiasing_keeper.h"
+#include "styles/modern_geometry.h"
 #include "styles/painter_state.h"
 #include "styles/style_drawing.h"
 #include "styles/style_options.h"
@@ -16,20 +17,8 @@ namespace Bramo::Style {
 
 namespace {
 
-constexpr int boldWeight = 75;
-
-bool isVerticalTab(QTabBar::Shape shape)
-{
-    switch (shape) {
-    case QTabBar::RoundedWest:
-    case QTabBar::TriangularWest:
-    case QTabBar::RoundedEast:
-    case QTabBar::TriangularEast:
-        return true;
-    default:
-        return false;
-    }
-}
+using Geometry::isSouthTab;
+using Geometry::isVerticalTab;
 
 bool isWestTab(QTabBar::Shape shape)
 {
@@ -39,11 +28,6 @@ bool isWestTab(QTabBar::Shape shape)
 bool isEastTab(QTabBar::Shape shape)
 {
     return shape == QTabBar::RoundedEast || shape == QTabBar::TriangularEast;
-}
-
-bool isSouthTab(QTabBar::Shape shape)
-{
-    return shape == QTabBar::RoundedSouth || shape == QTabBar::TriangularSouth;
 }
 
 // A tab option of the version the tab drawing reads, drawn for a real tab bar.
@@ -69,6 +53,19 @@ QColor activeTabColor(const QWidget* bar, const QPalette& palette)
     if (!value.isValid())
         return palette.color(QPalette::Active, QPalette::Base);
     return value.value<QColor>();
+}
+
+// A selected tab's label is HighlightedText, unless that cannot be read on the
+// tab's fill: then the text colour made for the fill, when it reads better.
+QPalette::ColorRole selectedTabTextRole(const QWidget* bar, const QPalette& palette)
+{
+    constexpr double readable = 4.5;
+    const QColor fill = activeTabColor(bar, palette);
+    const double highlighted = contrastRatio(palette.color(QPalette::HighlightedText), fill);
+    if (highlighted >= readable
+        || contrastRatio(palette.color(QPalette::Text), fill) <= highlighted)
+        return QPalette::HighlightedText;
+    return QPalette::Text;
 }
 
 // Turns the painter so that the bar's rectangle becomes (0, 0, length, thickness)
@@ -321,7 +318,9 @@ void ModernShadow::drawTabBarTabLabelControl(const QStyleOption* option, QPainte
         painter->drawPixmap(iconRect.topLeft(), pixmap);
     }
     proxy()->drawItemText(painter, textRect.adjusted(0, -3, 0, 0), flags, copy.palette, enabled,
-                          copy.text, selected ? QPalette::HighlightedText : QPalette::WindowText);
+                          copy.text,
+                          selected ? selectedTabTextRole(widget, copy.palette)
+                                   : QPalette::WindowText);
     if (vertical)
         painter->restore();
 }
@@ -376,7 +375,8 @@ void ModernShadow::drawProgressBarContentsControl(const QStyleOption* option, QP
         const qint64 range = qint64(bar->maximum) - bar->minimum;
         if (range == 0)
             return;
-        chunk = (qint64(bar->progress) - bar->minimum) * length / range;
+        // Progress past the maximum fills the bar; the blocks stop at its end.
+        chunk = qBound<qint64>(0, (qint64(bar->progress) - bar->minimum) * length / range, length);
     }
     if (chunk < 1 || thickness < 1)
         return;
@@ -408,7 +408,9 @@ void ModernShadow::drawProgressBarLabelControl(const QStyleOption* option, QPain
 
     const int len = area.width();
     const qint64 range = qMax<qint64>(qint64(bar->maximum) - bar->minimum, 1);
-    const int t = int(double(qint64(bar->progress) - bar->minimum) / double(range) * len);
+    // Bounded before the conversion: a progress far out of range does not fit an int.
+    const int t = int(qBound(-1.0, double(qint64(bar->progress) - bar->minimum) / double(range) * len,
+                             len + 1.0));
     const bool farEnd = vertical ? bar->invertedAppearance == bar->bottomToTop
                                  : (bar->direction == Qt::RightToLeft) != bar->invertedAppearance;
     // The text over the filled part is BrightText: the pen of the part outside the

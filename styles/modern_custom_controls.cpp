@@ -249,17 +249,20 @@ void ModernShadow::drawColorSwatchControl(const QStyleOption* option, QPainter* 
                                           const QWidget*) const
 {
     const auto* swatch = qstyleoption_cast<const ColorSwatchStyleOption*>(option);
-    if (!swatch || swatch->radius < 0 || swatch->borderWidth < 0)
+    if (!swatch || swatch->borderWidth < 0)
         return;
     const QColor color = swatchColor(*swatch);
     const QBrush fill = color.alpha() != 0 ? QBrush(color) : QBrush(emptyPattern());
     const int b = swatch->borderWidth;
     const int r = swatch->radius;
     QRect rect = swatch->rect;
+    // Without a border the radius plays no part.
     if (b == 0) {
         painter->fillRect(rect, fill);
         return;
     }
+    if (r < 0)
+        return;
     PainterStateKeeper keeper(painter);
     if (r > 0) {
         AntialiasingKeeper antialiasing(painter);

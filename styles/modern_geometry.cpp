@@ -39,7 +39,7 @@ constexpr int separatorHeight = 3;
 constexpr int menuItemVPadding = 6;
 constexpr int menuIconVMargin = 2;
 constexpr int menuShortcutGap = 12;
-constexpr int menuCheckColumn = 14;
+constexpr int menuCheckColumnWidth = 14;
 constexpr int iconMenuColumnTrim = 4;
 constexpr int menuTextPadding = 6;
 constexpr int menuBarItemHPadding = 12;
@@ -48,6 +48,7 @@ constexpr int tabMaximumWidth = 200;
 constexpr int spinBoxHeight = 22;
 constexpr int sizeGripTrim = 5;
 constexpr int headerHeight = 16;
+constexpr int headerBorderRows = 2;
 constexpr int headerLabelInset = 3;
 constexpr int headerNoBorderLift = 4;
 constexpr int groupBoxTitleDrop = 2;
@@ -58,7 +59,6 @@ constexpr int spinButtonWidth = 16;
 constexpr int spinFieldLeftGap = 6;
 constexpr int comboArrowWidth = 16;
 constexpr int groupBoxTitleInset = 7;
-constexpr int boldWeight = 75;
 
 // SE_CustomBase + 1 .. + 10; raw() marks a value that is not scaled.
 struct FixedRect
@@ -82,30 +82,27 @@ constexpr FixedRect customSubElements[] = {
     {23, raw(0), raw(14), raw(14)},
 };
 
+using Geometry::isSouthTab;
+using Geometry::isVerticalTab;
+
 int fixedValue(int value, double scale)
 {
     return value < 0 ? -value - 1 : Bramo::Style::scaled(value, scale);
 }
 
-QString shapeOf(const QObject* object)
-{
-    return object ? object->property(Property::bramoShape).toString() : QString();
-}
-
-bool isVerticalTab(QTabBar::Shape shape)
-{
-    return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast
-        || shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
-}
-
-bool isSouthTab(QTabBar::Shape shape)
-{
-    return shape == QTabBar::RoundedSouth || shape == QTabBar::TriangularSouth;
-}
-
 } // namespace
 
 namespace Geometry {
+
+QSize sizeGripSize(const QSize& picture)
+{
+    return QSize(picture.width(), picture.height() - sizeGripTrim);
+}
+
+int menuCheckColumn(int maxIconWidth, double scale)
+{
+    return std::max(scaled(menuCheckColumnWidth, scale), maxIconWidth);
+}
 
 QSize pushButtonSize(int contentsWidth, bool textMargin, bool tight, bool tightLeft,
                      bool tightRight, double scale)
@@ -256,6 +253,8 @@ TabRects tabLayout(const TabLayoutInput& input)
 QSize ModernShadow::sizeFromContents(ContentsType type, const QStyleOption* option,
                                      const QSize& contentsSize, const QWidget* widget) const
 {
+    if (!option)
+        return contentsSize;
     QSize size = QCommonStyle::sizeFromContents(type, option, contentsSize, widget);
     switch (type) {
     case CT_PushButton: {
@@ -337,10 +336,12 @@ QSize ModernShadow::sizeFromContents(ContentsType type, const QStyleOption* opti
     case CT_SizeGrip: {
         QPixmap grip;
         loadStylePixmap(QLatin1String(Picture::sizeGrip), grip);
-        return QSize(grip.width(), grip.height() - sizeGripTrim);
+        return Geometry::sizeGripSize(grip.size());
     }
     case CT_HeaderSection:
-        size.setHeight(scaled(headerHeight));
+        // Two border rows above and below the text, whatever the font.
+        size.setHeight(std::max(scaled(headerHeight),
+                                option->fontMetrics.height() + 2 * headerBorderRows));
         return size;
     default:
         return size;
@@ -405,7 +406,7 @@ QSize ModernShadow::menuItemSize(const QStyleOptionMenuItem* item, const QSize& 
         width += std::max(proxy()->pixelMetric(PM_SmallIconSize, item, widget),
                           item->maxIconWidth - scaled(iconMenuColumnTrim));
     else
-        width += std::max(scaled(menuCheckColumn), item->maxIconWidth);
+        width += Geometry::menuCheckColumn(item->maxIconWidth, scale);
     if (!item->text.isEmpty())
         width += scaled(menuTextPadding);
     return QSize(width, height);
@@ -414,6 +415,8 @@ QSize ModernShadow::menuItemSize(const QStyleOptionMenuItem* item, const QSize& 
 QRect ModernShadow::subElementRect(SubElement element, const QStyleOption* option,
                                    const QWidget* widget) const
 {
+    if (!option)
+        return QRect();
     const uint n = uint(element) - uint(SE_CustomBase);
     if (uint(element) > uint(SE_CustomBase) && uint(element) <= uint(SE_CustomLast)) {
         if (!qstyleoption_cast<const QStyleOptionComplex*>(option))
@@ -501,6 +504,8 @@ QRect ModernShadow::tabContentsRect(const QStyleOption* option, const QWidget* w
 QRect ModernShadow::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                                    SubControl subControl, const QWidget* widget) const
 {
+    if (!option)
+        return QRect();
     switch (control) {
     case CC_SpinBox:
         if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option)) {
@@ -537,6 +542,8 @@ QRect ModernShadow::subControlRect(ComplexControl control, const QStyleOptionCom
             QRect r;
             switch (subControl) {
             case SC_ScrollBarSlider: r = scrollBarSliderRect(bar, widget); break;
+            case SC_ScrollBarSubPage:
+            case SC_ScrollBarAddPage: r = scrollBarPageRect(bar, subControl, widget); break;
             case SC_ScrollBarAddLine:
             case SC_ScrollBarSubLine: return QRect();
             case SC_ScrollBarGroove: r = bar->rect; break;
@@ -591,6 +598,23 @@ QRect ModernShadow::scrollBarSliderRect(const QStyleOptionSlider* bar, const QWi
                       : QRect(r.left() + 1, r.top() + slider.start, r.width() - 2, slider.length);
 }
 
+// The pages fill the track on either side of the slider: there are no arrow buttons.
+QRect ModernShadow::scrollBarPageRect(const QStyleOptionSlider* bar, SubControl page,
+                                      const QWidget* widget) const
+{
+    const QRect slider = scrollBarSliderRect(bar, widget);
+    if (slider.isNull())
+        return QRect();
+    const QRect& r = bar->rect;
+    if (bar->orientation == Qt::Horizontal)
+        return page == SC_ScrollBarSubPage
+            ? QRect(r.left(), r.top(), slider.left() - r.left(), r.height())
+            : QRect(slider.right() + 1, r.top(), r.right() - slider.right(), r.height());
+    return page == SC_ScrollBarSubPage
+        ? QRect(r.left(), r.top(), r.width(), slider.top() - r.top())
+        : QRect(r.left(), slider.bottom() + 1, r.width(), r.bottom() - slider.bottom());
+}
+
 QRect ModernShadow::groupBoxTitleRect(const QStyleOptionGroupBox* box, SubControl subControl,
                                       const QWidget* widget) const
 {
@@ -627,9 +651,15 @@ QStyle::SubControl ModernShadow::hitTestComplexControl(ComplexControl control,
                                                        const QPoint& position,
                                                        const QWidget* widget) const
 {
+    if (!option)
+        return SC_None;
     if (control == CC_ScrollBar && qstyleoption_cast<const QStyleOptionSlider*>(option)) {
-        if (proxy()->subControlRect(control, option, SC_ScrollBarSlider, widget).contains(position))
-            return SC_ScrollBarSlider;
+        for (const SubControl part :
+             {SC_ScrollBarSlider, SC_ScrollBarSubPage, SC_ScrollBarAddPage, SC_ScrollBarGroove}) {
+            if (proxy()->subControlRect(control, option, part, widget).contains(position))
+                return part;
+        }
+        return SC_None;
     } else if (control == CC_Slider && qstyleoption_cast<const QStyleOptionSlider*>(option)) {
         for (const SubControl part : {SC_SliderHandle, SC_SliderGroove}) {
             const QRect r = proxy()->subControlRect(control, option, part, widget);

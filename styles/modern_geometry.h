@@ -9,6 +9,23 @@
 
 namespace Bramo::Style::Geometry {
 
+inline bool isVerticalTab(QTabBar::Shape shape)
+{
+    return shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast
+        || shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
+}
+
+inline bool isSouthTab(QTabBar::Shape shape)
+{
+    return shape == QTabBar::RoundedSouth || shape == QTabBar::TriangularSouth;
+}
+
+// The size grip's size from its picture's: both its metric and its content size.
+QSize sizeGripSize(const QSize& picture);
+
+// Width of a menu item's check and icon column, both measured and drawn.
+int menuCheckColumn(int maxIconWidth, double scale);
+
 // A push button around contents `contentsWidth` wide; `textMargin` adds the
 // gap a button with a text needs, `tight` the small margins of "NoMargins".
 QSize pushButtonSize(int contentsWidth, bool textMargin, bool tight, bool tightLeft,

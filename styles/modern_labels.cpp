@@ -2,6 +2,7 @@
 #include "styles/modern_shadow.h"
 
 #include "styles/antialiasing_keeper.h"
+#include "styles/modern_geometry.h"
 #include "styles/painter_state.h"
 #include "styles/style_drawing.h"
 #include "styles/widget_properties.h"
@@ -16,13 +17,7 @@ namespace Bramo::Style {
 
 namespace {
 
-constexpr int boldWeight = 75;
 constexpr int leftCentred = Qt::AlignLeft | Qt::AlignVCenter;
-
-QString shapeOf(const QWidget* widget)
-{
-    return widget ? widget->property(Property::bramoShape).toString() : QString();
-}
 
 bool isShapedMenu(const QWidget* widget)
 {
@@ -142,7 +137,7 @@ void ModernShadow::drawMenuItemControl(const QStyleOption* option, QPainter* pai
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
         painter->fillRect(r, background);
         const qreal m = 5 * scale;
-        int gap = 0;
+        qreal gap = 0;
         if (!item->text.isEmpty()) {
             const QFont savedFont = painter->font();
             painter->setFont(item->font);
@@ -150,7 +145,7 @@ void ModernShadow::drawMenuItemControl(const QStyleOption* option, QPainter* pai
                                         QPoint(int(r.right() - m), r.bottom())),
                          leftCentred, palette, true, item->text, QPalette::Text);
             painter->setFont(savedFont);
-            gap = int(m + item->fontMetrics.horizontalAdvance(item->text));
+            gap = m + item->fontMetrics.horizontalAdvance(item->text);
         }
         const bool rtl = item->direction == Qt::RightToLeft;
         const int y = (r.top() + r.bottom()) / 2;
@@ -197,7 +192,8 @@ void ModernShadow::drawMenuItemControl(const QStyleOption* option, QPainter* pai
                               .adjusted(inset, inset, -inset, -inset));
     }
 
-    const int column = shaped ? shapedColumn : qMax(item->maxIconWidth, scaled(14));
+    const int column =
+        shaped ? shapedColumn : Geometry::menuCheckColumn(item->maxIconWidth, scale);
     const QRect checkColumn = visualRect(item->direction, r, QRect(r.left(), r.top(), column,
                                                                    r.height()));
     if (!item->icon.isNull()) {

@@ -1,6 +1,7 @@
 // The look's sizes and behaviour answers: pixel metrics, style hints and layout
 // spacing. Whatever it does not answer goes to Qt's common style.
 #include "gui/rounded_region.h"
+#include "styles/modern_geometry.h"
 #include "styles/modern_shadow.h"
 #include "styles/style_options.h"
 #include "styles/style_pictures.h"
@@ -40,6 +41,8 @@ constexpr FixedMetric fixedMetrics[] = {
     {QStyle::PM_DockWidgetSeparatorExtent, 6, Unit::Scaled},
     {QStyle::PM_MenuButtonIndicator, 12, Unit::Scaled},
     {QStyle::PM_TabBarIconSize, 12, Unit::Scaled},
+    // Qt's own 16 for button icons, grown with the look's scale.
+    {QStyle::PM_ButtonIconSize, 16, Unit::Scaled},
     {QStyle::PM_SpinBoxFrameWidth, 2, Unit::Scaled},
     {QStyle::PM_ProgressBarChunkWidth, 2, Unit::Scaled},
     {QStyle::PM_MenuPanelWidth, 2, Unit::Scaled},
@@ -128,7 +131,6 @@ constexpr int toolBarFrameWidth = 1;
 constexpr int smallIconSize = 16;
 constexpr int toolSmallIconSize = 29;
 constexpr int shapedSmallIconSize = 21;
-constexpr int sizeGripTrim = 5;
 constexpr int windowLayoutMargin = 11;
 constexpr int childLayoutMargin = 9;
 constexpr int busyChunkLength = 82;
@@ -192,11 +194,6 @@ const FixedMetric* fixedMetric(uint metric)
     const auto* found = std::find_if(std::begin(fixedMetrics), end,
                                      [metric](const FixedMetric& m) { return m.metric == metric; });
     return found == end ? nullptr : found;
-}
-
-QString shapeOf(const QWidget* widget)
-{
-    return widget ? widget->property(Property::bramoShape).toString() : QString();
 }
 
 int scrollBarExtentFor(const QWidget* widget)
@@ -324,7 +321,7 @@ int ModernShadow::pixelMetric(PixelMetric metric, const QStyleOption* option,
     case PM_SizeGripSize: {
         QPixmap grip;
         loadStylePixmap(QLatin1String(Picture::sizeGrip), grip);
-        return grip.height() - sizeGripTrim;
+        return Geometry::sizeGripSize(grip.size()).height();
     }
     case PM_LayoutLeftMargin:
     case PM_LayoutTopMargin:

@@ -22,11 +22,6 @@ namespace {
 // The dark grey of line edits that sit on the about box.
 const QColor aboutPanelColor(85, 85, 85);
 
-QString shapeOf(const QWidget* widget)
-{
-    return widget ? widget->property(Property::bramoShape).toString() : QString();
-}
-
 bool isRoundedShape(const QString& shape)
 {
     return shape == QLatin1String(Shape::RoundedBox) || shape == QLatin1String(Shape::RoundedFill)

@@ -47,7 +47,6 @@ namespace Bramo::Style {
 namespace {
 
 constexpr int animationInterval = 40;
-constexpr int boldWeight = 75;
 constexpr int normalWeight = 50;
 constexpr int iconSizeLimit = 512;
 constexpr int sliderCursorHotX = 18;

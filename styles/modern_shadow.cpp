@@ -55,8 +55,6 @@ bool cachedPixmap(const QString& path, QPixmap& out)
 QImage lightened(const QPixmap& pixmap, int factor)
 {
     QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-    if (factor == 100)
-        return image;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
@@ -105,6 +103,8 @@ void ModernShadow::drawItemText(QPainter* painter, const QRect& rect, int alignm
             QRect bounding;
             painter->drawText(textRect, alignment, text, &bounding);
             painter->fillRect(bounding, QBrush(painter->background().color(), Qt::Dense5Pattern));
+            if (textRole != QPalette::NoRole)
+                painter->setPen(savedPen);
             return;
         }
         if (proxy()->styleHint(SH_EtchDisabledText)) {
@@ -120,12 +120,14 @@ void ModernShadow::drawItemText(QPainter* painter, const QRect& rect, int alignm
         painter->setPen(savedPen);
 }
 
-// Each drawing call runs the fake-disabled rule, then hands the element to the
-// member of its family file. What the look does not draw goes to Qt's common
+// Each drawing call draws nothing without an option, runs the fake-disabled
+// rule, then hands the element to the member of its family file. What the look does not draw goes to Qt's common
 // style, never to the Fusion object behind BaseStyle.
 void ModernShadow::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const
 {
+    if (!option)
+        return;
     FakeDisabledRestorer restorer;
     applyFakeDisabledRule(mutableOption(option), widget, restorer);
     switch (uint(element)) {
@@ -204,6 +206,8 @@ void ModernShadow::drawPrimitive(PrimitiveElement element, const QStyleOption* o
 void ModernShadow::drawControl(ControlElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const
 {
+    if (!option)
+        return;
     FakeDisabledRestorer restorer;
     applyFakeDisabledRule(mutableOption(option), widget, restorer);
     switch (uint(element)) {
@@ -263,6 +267,8 @@ void ModernShadow::drawControl(ControlElement element, const QStyleOption* optio
 void ModernShadow::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const
 {
+    if (!option)
+        return;
     FakeDisabledRestorer restorer;
     applyFakeDisabledRule(mutableOption(option), widget, restorer);
     switch (uint(control)) {
@@ -339,7 +345,11 @@ void ModernShadow::drawCentredPixmap(QPainter* painter, const QString& path, con
         return;
     const int left = qRound(centre.x() - pixmap.width() / 2.0);
     const int top = qRound(centre.y() - pixmap.height() / 2.0);
-    painter->drawImage(QPoint(left, top), lightened(pixmap, factor));
+    // Factor 100 changes no colour: the cached pixmap is drawn as it is.
+    if (factor == 100)
+        painter->drawPixmap(QPoint(left, top), pixmap);
+    else
+        painter->drawImage(QPoint(left, top), lightened(pixmap, factor));
 }
 
 void ModernShadow::drawHalfDiscHandle(QPainter* painter, const QRect& rect, bool leftHalf)

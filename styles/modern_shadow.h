@@ -123,6 +123,8 @@ private:
     QRect tabContentsRect(const QStyleOption* option, const QWidget* widget) const;
     // Null for a disabled bar.
     QRect scrollBarSliderRect(const QStyleOptionSlider* bar, const QWidget* widget) const;
+    QRect scrollBarPageRect(const QStyleOptionSlider* bar, SubControl page,
+                            const QWidget* widget) const;
     // SC_GroupBoxCheckBox and SC_GroupBoxLabel, laid out in the bold title font.
     QRect groupBoxTitleRect(const QStyleOptionGroupBox* box, SubControl subControl,
                             const QWidget* widget) const;

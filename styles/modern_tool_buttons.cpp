@@ -40,11 +40,6 @@ QColor lookColor(const ModernShadow& style, int role, const QColor& fallback = Q
     return paletteColor(style.extendedPalette(), role, fallback);
 }
 
-QString shapeOf(const QObject* object)
-{
-    return object ? object->property(Property::bramoShape).toString() : QString();
-}
-
 // The widget's own shape, else its parent's.
 QString panelShape(const QWidget* widget)
 {
@@ -285,25 +280,27 @@ void ModernShadow::drawToolButtonComplexControl(const QStyleOptionComplex* optio
             painter->drawRect(QRect(r.topLeft(), QPoint(r.right() - 1, r.bottom() - 1)));
         }
         if (hasTrueProperty(widget, Property::LayoutScrollButtons)) {
-            // Rounded only on the outer side of the pair.
+            // Rounded only on the outer side of the pair. A line w wide centred
+            // half a line in from the edge covers whole pixels.
             const int w = qRound(scale);
             const int radius = qRound(4 * scale);
             const int d = r.right() - r.left();
-            const QRect rounded(r.left() + w / 2, r.top() + w / 2, d - w, r.bottom() - r.top() - w);
-            const QRect square =
+            const qreal half = w / 2.0;
+            const QRectF rounded(r.left() + half, r.top() + half, d - w, r.bottom() - r.top() - w);
+            const QRectF square =
                 hasTrueProperty(widget, Property::left)
-                    ? QRect(r.left() + d / 2 + w / 2, rounded.top(), d - d / 2 - w,
-                            rounded.height())
-                    : QRect(r.left() + w / 2, rounded.top(), d / 2 - w, rounded.height());
+                    ? QRectF(r.left() + d / 2 + half, rounded.top(), d - d / 2 - w,
+                             rounded.height())
+                    : QRectF(r.left() + half, rounded.top(), d / 2 - w, rounded.height());
             QPainterPath outline;
-            outline.addRoundedRect(QRectF(rounded), radius, radius);
+            outline.addRoundedRect(rounded, radius, radius);
             QPainterPath plain;
-            plain.addRect(QRectF(square));
+            plain.addRect(square);
+            const AntialiasingKeeper keepAntialiasing(painter);
             painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(QPen(tool->palette.color(QPalette::Active, QPalette::Midlight), 1));
+            painter->setPen(QPen(tool->palette.color(QPalette::Active, QPalette::Midlight), w));
             painter->setBrush(tool->palette.window());
             painter->drawPath(outline.united(plain));
-            painter->setRenderHint(QPainter::Antialiasing, false);
         }
         tool->icon.paint(painter, r, Qt::AlignCenter, mode, state);
     }

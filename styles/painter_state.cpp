@@ -14,8 +14,10 @@ PainterStateKeeper::PainterStateKeeper(QPainter* painter, bool fullSave)
     pen = painter->pen();
     brush = painter->brush();
     hadClipping = painter->hasClipping();
-    if (hadClipping)
-        region = painter->clipRegion();
+    if (hadClipping) {
+        clip = painter->clipPath();
+        clipAntialiased = painter->testRenderHint(QPainter::Antialiasing);
+    }
 }
 
 PainterStateKeeper::~PainterStateKeeper()
@@ -26,9 +28,13 @@ PainterStateKeeper::~PainterStateKeeper()
     }
     painter->setPen(pen);
     painter->setBrush(brush);
-    if (hadClipping)
-        painter->setClipRegion(region, Qt::ReplaceClip);
-    else
+    if (hadClipping) {
+        // A clip path is rasterised with the hint in force when it is set.
+        const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
+        painter->setRenderHint(QPainter::Antialiasing, clipAntialiased);
+        painter->setClipPath(clip, Qt::ReplaceClip);
+        painter->setRenderHint(QPainter::Antialiasing, antialiased);
+    } else
         painter->setClipping(false);
 }
 

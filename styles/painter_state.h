@@ -3,7 +3,7 @@
 
 #include <QBrush>
 #include <QPen>
-#include <QRegion>
+#include <QPainterPath>
 
 class QPainter;
 
@@ -11,7 +11,8 @@ namespace Bramo::Style {
 
 // With fullSave, save() now and restore() at the end of the scope. Without it,
 // only pen, brush and clipping come back: transforms, fonts, render hints and
-// opacity are the caller's to restore.
+// opacity are the caller's to restore. The clip comes back as the path it was,
+// so an antialiased clip keeps its smooth edges.
 class PainterStateKeeper
 {
 public:
@@ -24,8 +25,9 @@ private:
     QPainter* painter;
     QPen pen;
     QBrush brush;
-    QRegion region;
+    QPainterPath clip;
     bool hadClipping = false;
+    bool clipAntialiased = false;
     bool fullSave;
 };
 

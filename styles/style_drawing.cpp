@@ -15,6 +15,9 @@
 #include <QWidget>
 #include <qdrawutil.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Bramo::Style {
 
 namespace {
@@ -153,6 +156,21 @@ QColor mixColors(const QColor& first, const QColor& second, int percent)
     mixed.setRgb(mix(first.red(), second.red()), mix(first.green(), second.green()),
                  mix(first.blue(), second.blue()), first.alpha());
     return first.spec() == QColor::Rgb || !first.isValid() ? mixed : mixed.convertTo(first.spec());
+}
+
+double contrastRatio(const QColor& first, const QColor& second)
+{
+    const auto luminance = [](const QColor& color) {
+        const auto linear = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        const QColor rgb = color.toRgb();
+        return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF())
+            + 0.0722 * linear(rgb.blueF());
+    };
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 bool insideFloatingDock(const QWidget* widget)

@@ -28,6 +28,10 @@ void drawHandleGrip(QPainter* painter, const QStyleOption* option, const QRect& 
 // percent) / 100; alpha and colour model kept.
 QColor mixColors(const QColor& first, const QColor& second, int percent);
 
+// The contrast ratio of two colours by their relative luminance, from 1 (equal)
+// to 21 (black on white); 4.5 is what normal text needs to be read.
+double contrastRatio(const QColor& first, const QColor& second);
+
 // True when the widget or one of its ancestors is a floating dock.
 bool insideFloatingDock(const QWidget* widget);
 

@@ -114,4 +114,13 @@ inline bool hasTrueProperty(const QObject* object, const char* name)
     return object && object->property(name).toBool();
 }
 
+// The object's "bramoShape"; empty when there is no object or no shape.
+inline QString shapeOf(const QObject* object)
+{
+    return object ? object->property(Property::bramoShape).toString() : QString();
+}
+
+// The weight of every bold text the look draws or measures (QFont::Bold).
+constexpr int boldWeight = 75;
+
 } // namespace Bramo::Style

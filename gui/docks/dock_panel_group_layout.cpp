@@ -249,7 +249,11 @@ void DockPanelGroupLayout::currentTabChanged(int index)
         const QSignalBlocker blocker(pinButton);
         pinButton->setChecked(visible[index]->isPinned());
     }
-    expandButton_->setChecked(true);
+    // A new tab opens a collapsed group: button and height change together.
+    if (!expanded()) {
+        expandButton_->setChecked(true);
+        followExpandButton();
+    }
     applyTabBarRules();
     invalidate();
     emit currentChanged(index);
@@ -291,10 +295,15 @@ void DockPanelGroupLayout::buttonMinimizeClick(bool)
 {
     if (visible.isEmpty())
         return;
-    group->setMaximumSize(maximumSize());
-    invalidate();
+    followExpandButton();
     if (expanded())
         emit group->scrollGroup();
+}
+
+void DockPanelGroupLayout::followExpandButton()
+{
+    group->setMaximumSize(maximumSize());
+    invalidate();
 }
 
 void DockPanelGroupLayout::buttonMenuClick()

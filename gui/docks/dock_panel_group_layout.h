@@ -66,6 +66,8 @@ private:
     void applyTabBarRules();
     bool groupShouldShow() const;
     bool expanded() const;
+    // The group's maximum height: the header's while collapsed, none while expanded.
+    void followExpandButton();
     QWidget* currentWidget() const;
 
     QList<DockPanel*> all;

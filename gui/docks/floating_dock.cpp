@@ -51,8 +51,7 @@ FloatingDock::FloatingDock(QWidget* parent)
     DockList* registry = DockList::instance();
     connect(this, &FloatingDock::showDockZone, registry, &DockList::updateDockZone);
     connect(this, &FloatingDock::takeMe, registry, &DockList::comeToMe);
-    connect(lineLayout(), &LineDockLayout::FloatingDockAdjustSize, this, &FloatingDock::adjustSize,
-            Qt::QueuedConnection);
+    connect(lineLayout(), &LineDockLayout::FloatingDockAdjustSize, this, &FloatingDock::adjustSize);
     if (auto* window = qobject_cast<BramoMainWindow*>(parent))
         connect(window, &BramoMainWindow::myStateChanged, this,
                 &FloatingDock::onParentStateChanged);

@@ -175,7 +175,12 @@ void LineDockLayout::setGeometry(const QRect& rect)
         if (item->isEmpty())
             continue;
         const int height = itemHeight(item);
-        item->setGeometry(QRect(inner.left(), y, width, height));
+        const QRect place(inner.left(), y, width, height);
+        // Groups scrolled away lie above the top, where QWidgetItem would clamp them.
+        if (QWidget* widget = item->widget())
+            widget->setGeometry(place);
+        else
+            item->setGeometry(place);
         y += height + spacing();
     }
     if (QLayoutItem* item = toScroll) {
@@ -188,7 +193,17 @@ void LineDockLayout::setGeometry(const QRect& rect)
 void LineDockLayout::invalidate()
 {
     QLayout::invalidate();
-    emit FloatingDockAdjustSize();
+    // A scroll invalidates at every step: the floating dock is sized once per turn.
+    if (adjustPending)
+        return;
+    adjustPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            adjustPending = false;
+            emit FloatingDockAdjustSize();
+        },
+        Qt::QueuedConnection);
 }
 
 void LineDockLayout::onValueChanged(int value)

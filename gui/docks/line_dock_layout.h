@@ -35,6 +35,7 @@ public:
     void invalidate() override;
 
 signals:
+    // At most once per event-loop turn, after the layout changed.
     void FloatingDockAdjustSize();
     void scrollToWidget(const QWidget* widget);
 
@@ -53,6 +54,7 @@ private:
     int offset = 0;
     // Brought into view at the next geometry pass.
     QLayoutItem* toScroll = nullptr;
+    bool adjustPending = false;
 };
 
 } // namespace Bramo::GUI

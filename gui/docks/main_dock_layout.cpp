@@ -20,11 +20,22 @@ MainDockLayout::~MainDockLayout()
     qDeleteAll(items);
 }
 
+namespace {
+
+// The layout's own items stand in their area; any other item is central.
+fDockArea areaOf(const QLayoutItem* item)
+{
+    const auto* own = dynamic_cast<const MainWindowItem*>(item);
+    return own ? own->area() : NoDockArea;
+}
+
+} // namespace
+
 MainWindowItem* MainDockLayout::item(fDockArea area) const
 {
-    for (MainWindowItem* i : items)
-        if (i->area() == area)
-            return i;
+    for (QLayoutItem* i : items)
+        if (auto* own = dynamic_cast<MainWindowItem*>(i); own && own->area() == area)
+            return own;
     return nullptr;
 }
 
@@ -49,9 +60,10 @@ QWidget* MainDockLayout::areaWidget(fDockArea area) const
 
 void MainDockLayout::addItem(QLayoutItem* layoutItem)
 {
-    // Widgets come through setAreaWidget; anything else is central.
-    items.append(new MainWindowItem(layoutItem->widget(), NoDockArea));
-    delete layoutItem;
+    // Area widgets come through setAreaWidget; anything else shares the central area.
+    if (QLayout* sub = layoutItem->layout(); sub && !sub->parent())
+        addChildLayout(sub);
+    items.append(layoutItem);
     invalidate();
 }
 
@@ -81,34 +93,42 @@ int MainDockLayout::sideWidth(fDockArea area) const
     return std::clamp(i->sizeHint().width(), i->minimumSize().width(), i->maximumSize().width());
 }
 
-QSize MainDockLayout::sizeHint() const
+QSize MainDockLayout::combinedSize(QSize (QLayoutItem::*measure)() const) const
 {
-    QSize size(0, 0);
+    // The sides stand next to each other and to the central area, whose items overlap.
     int width = 0;
-    for (const MainWindowItem* i : items) {
+    int parts = 0;
+    int height = 0;
+    QSize centre;
+    for (const QLayoutItem* i : items) {
         if (i->isEmpty())
             continue;
-        width += i->sizeHint().width() + spacing();
-        size.setHeight(std::max(size.height(), i->sizeHint().height()));
+        const QSize size = (i->*measure)();
+        height = std::max(height, size.height());
+        if (areaOf(i) == NoDockArea) {
+            centre = centre.expandedTo(size);
+            continue;
+        }
+        width += size.width();
+        ++parts;
     }
-    size.setWidth(std::max(0, width - spacing()));
+    if (centre.isValid()) {
+        width += centre.width();
+        ++parts;
+    }
+    width += std::max(0, parts - 1) * spacing();
     const QMargins m = contentsMargins();
-    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+    return QSize(width + m.left() + m.right(), height + m.top() + m.bottom());
+}
+
+QSize MainDockLayout::sizeHint() const
+{
+    return combinedSize(&QLayoutItem::sizeHint);
 }
 
 QSize MainDockLayout::minimumSize() const
 {
-    QSize size(0, 0);
-    int width = 0;
-    for (const MainWindowItem* i : items) {
-        if (i->isEmpty())
-            continue;
-        width += i->minimumSize().width() + spacing();
-        size.setHeight(std::max(size.height(), i->minimumSize().height()));
-    }
-    size.setWidth(std::max(0, width - spacing()));
-    const QMargins m = contentsMargins();
-    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+    return combinedSize(&QLayoutItem::minimumSize);
 }
 
 void MainDockLayout::setGeometry(const QRect& rect)
@@ -127,8 +147,9 @@ void MainDockLayout::setGeometry(const QRect& rect)
             ->setGeometry(QRect(inner.right() + 1 - right, inner.top(), right, inner.height()));
         central.setRight(inner.right() - right - spacing());
     }
-    if (MainWindowItem* middle = item(NoDockArea))
-        middle->setGeometry(central);
+    for (QLayoutItem* i : items)
+        if (areaOf(i) == NoDockArea)
+            i->setGeometry(central);
     if (QWidget* window = parentWidget()) {
         emit newTopLeft(window->mapToGlobal(central.topLeft()));
         emit newTopRight(window->mapToGlobal(central.topRight()));

@@ -1,5 +1,6 @@
 // The main window's layout: line docks at the left and right, the central
-// widget between them. After each pass it reports the central area's top
+// widget between them. Items added in other ways (widgets, spacers, layouts)
+// fill the central area too. After each pass it reports the central area's top
 // corners, in global coordinates, for widgets that stay there.
 #pragma once
 
@@ -42,8 +43,9 @@ signals:
 private:
     MainWindowItem* item(fDockArea area) const;
     int sideWidth(fDockArea area) const;
+    QSize combinedSize(QSize (QLayoutItem::*measure)() const) const;
 
-    QList<MainWindowItem*> items;
+    QList<QLayoutItem*> items;
     QRect central;
 };
 

@@ -2,6 +2,8 @@
 // guards, the line dock's scrolling rule, the floating dock's size, a panel
 // group's bookkeeping of visible panels, and the drop shadow's pixels.
 #include "gui/docks/blink_color.h"
+#include "gui/docks/bramo_main_window.h"
+#include "gui/docks/corner_holder.h"
 #include "gui/docks/dock_list.h"
 #include "gui/docks/dock_panel.h"
 #include "gui/docks/dock_panel_group.h"
@@ -11,12 +13,17 @@
 #include "gui/docks/floating_dock.h"
 #include "gui/docks/line_dock_layout.h"
 #include "gui/docks/line_dock_scroll_bar.h"
+#include "gui/docks/main_dock_layout.h"
 #include "tests/support/test_main.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -47,6 +54,38 @@ DockPanelGroup* makeGroup(const QStringList& titles, QObject* owner)
 QPoint headerPoint(const DockPanelGroup* group, int y)
 {
     return group->mapToGlobal(QPoint(group->width() / 2, y));
+}
+
+QToolButton* headerButton(const DockPanelGroup* group, const QString& toolTip)
+{
+    for (QToolButton* button : group->findChildren<QToolButton*>())
+        if (button->toolTip() == toolTip)
+            return button;
+    return nullptr;
+}
+
+// A floating dock whose groups overflow the screen, so that it scrolls.
+void fillToOverflow(FloatingDock& floating, QObject* owner)
+{
+    for (int i = 0; i < 8; ++i)
+        floating.addGroup(makeGroup({QString("Panel %1").arg(i)}, owner));
+    floating.move(100, 20);
+    floating.show();
+    floating.adjustSize();
+}
+
+// A line dock of one group at `area`, of a fixed width.
+LineDock* sideDock(BramoMainWindow& window, DockArea area, int width, QObject* owner)
+{
+    LineDock* dock = window.lineDock(area);
+    auto* group = new DockPanelGroup;
+    dock->addGroup(group);
+    DockPanel* panel = makePanel("Layers", owner);
+    group->addPanel(panel);
+    // Showing its first panel shows the line dock.
+    panel->show();
+    dock->setFixedWidth(width);
+    return dock;
 }
 
 } // namespace
@@ -220,6 +259,65 @@ private slots:
         QCOMPARE(scrollValueToShow(value, 100, top, height), expected);
     }
 
+    void scrollToWidgetSlot_data()
+    {
+        QTest::addColumn<bool>("fromTheEnd");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("edge");
+        // Not the outermost groups: the range's ends would hide an offset.
+        QTest::newRow("group below the page") << false << 6 << "bottom";
+        QTest::newRow("group above the page") << true << 1 << "top";
+        QTest::newRow("first group, in view") << false << 0 << "unchanged";
+    }
+
+    // The slot measures the group from the scroll bar's top, below the
+    // floating dock's caption: the group ends up flush with the page's edge.
+    void scrollToWidgetSlot()
+    {
+        QFETCH(bool, fromTheEnd);
+        QFETCH(int, group);
+        QFETCH(QString, edge);
+        QObject owner;
+        FloatingDock floating;
+        fillToOverflow(floating, &owner);
+        LineDockScrollBar* bar = floating.scrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(bar->geometry().top() > 0);
+        if (fromTheEnd)
+            bar->setValue(bar->maximum());
+        floating.lineLayout()->activate();
+        const int before = bar->value();
+        DockPanelGroup* target = floating.groups().at(group);
+        emit floating.lineLayout()->scrollToWidget(target);
+        floating.lineLayout()->activate();
+        if (edge == "top")
+            QCOMPARE(target->geometry().top(), bar->geometry().top());
+        else if (edge == "bottom")
+            QCOMPARE(target->geometry().bottom(), bar->geometry().bottom());
+        else
+            QCOMPARE(bar->value(), before);
+    }
+
+    // Every scroll step invalidates the layout; the floating dock is sized
+    // once for all the steps of one event-loop turn.
+    void scrollStepsAdjustTheDockOnce()
+    {
+        QObject owner;
+        FloatingDock floating;
+        fillToOverflow(floating, &owner);
+        LineDockScrollBar* bar = floating.scrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        QCoreApplication::processEvents();
+        QSignalSpy adjusts(floating.lineLayout(), &LineDockLayout::FloatingDockAdjustSize);
+        for (int step = 0; step < 10; ++step)
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(bar->value(), 10 * bar->singleStep());
+        QCOMPARE(adjusts.count(), 0);
+        QTRY_COMPARE(adjusts.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(adjusts.count(), 1);
+    }
+
     void adjustSizeLimits_data()
     {
         QTest::addColumn<QSize>("layoutMinimum");
@@ -377,6 +475,176 @@ private slots:
         plainGroup->addPanel(company);
         company->show();
         QVERIFY(!plainGroup->isHidden());
+    }
+
+    // Collapsed by its button, a group opens again with the next tab: the
+    // button and the group's height never disagree.
+    void collapsedGroupOpensWithTheNextTab()
+    {
+        QObject owner;
+        QWidget window;
+        window.resize(300, 500);
+        auto* line = new LineDock(LeftDockArea, &window);
+        line->setGeometry(0, 0, 300, 500);
+        DockPanelGroup* group = makeGroup({"Layers", "History"}, &owner);
+        line->addGroup(group);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DockPanelGroupLayout* layout = group->groupLayout();
+        QToolButton* expand = headerButton(group, "Minimize");
+        QVERIFY(expand);
+        expand->click();
+        QVERIFY(!expand->isChecked());
+        QCOMPARE(group->maximumHeight(), layout->headerHeight());
+        QTRY_COMPARE(group->height(), layout->headerHeight());
+
+        layout->tabBar()->setCurrentIndex(1);
+        QVERIFY(expand->isChecked());
+        QCOMPARE(group->maximumHeight(), QLAYOUTSIZE_MAX);
+        QWidget* content = layout->currentPanel()->widget();
+        QTRY_VERIFY(content->isVisible() && content->height() >= 80);
+    }
+
+    void groupMenuOpensAtItsButton_data()
+    {
+        QTest::addColumn<QPoint>("groupAt");
+        QTest::addColumn<QString>("rule");
+        // The offscreen screen is 800 × 600.
+        QTest::newRow("room below") << QPoint(100, 60) << "below";
+        QTest::newRow("at the right edge") << QPoint(600, 60) << "right";
+        QTest::newRow("at the bottom edge") << QPoint(100, 440) << "bottom";
+    }
+
+    // The slot places the panel's menu from the button's place on the screen.
+    void groupMenuOpensAtItsButton()
+    {
+        QFETCH(QPoint, groupAt);
+        QFETCH(QString, rule);
+        QObject owner;
+        DockPanelGroup* raw = makeGroup({"Layers"}, &owner);
+        std::unique_ptr<DockPanelGroup> group(raw);
+        QMenu menu;
+        for (int i = 0; i < 12; ++i)
+            menu.addAction(QString("Merge layer %1 down").arg(i));
+        group->groupLayout()->visiblePanels().first()->setMenu(&menu);
+        group->setGeometry(QRect(groupAt, QSize(200, 120)));
+        QVERIFY(QTest::qWaitForWindowExposed(raw));
+        QToolButton* button = headerButton(raw, "Menu");
+        QVERIFY(button);
+        button->click();
+        QTRY_VERIFY(menu.isVisible());
+        const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize size = menu.sizeHint();
+        QCOMPARE(menu.size(), size);
+        const bool pastRight = global.left() + size.width() - 1 > available.right();
+        const bool pastBottom = global.bottom() + size.height() - 1 > available.bottom();
+        QCOMPARE(pastRight, rule == "right");
+        QCOMPARE(pastBottom, rule == "bottom");
+        QCOMPARE(menu.x(), pastRight ? available.right() + 1 - size.width() : global.left());
+        QCOMPARE(menu.y(), pastBottom ? available.bottom() + 1 - size.height() : global.bottom());
+        menu.close();
+    }
+
+    void mainDockLayoutTakesAnyItem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("spacer") << "spacer";
+        QTest::newRow("sub-layout") << "layout";
+        QTest::newRow("second widget") << "widget";
+    }
+
+    // Items that are not area widgets are kept as they are and fill the
+    // central area beside the line docks.
+    void mainDockLayoutTakesAnyItem()
+    {
+        QFETCH(QString, kind);
+        QObject owner;
+        BramoMainWindow window;
+        window.resize(600, 400);
+        auto* central = new QLabel("Canvas");
+        window.setCentralWidget(central);
+        sideDock(window, LeftDockArea, 150, &owner);
+        MainDockLayout* layout = window.dockLayout();
+
+        auto* extra = new QLabel("Extra");
+        QLayoutItem* item = nullptr;
+        if (kind == "spacer") {
+            item = new QSpacerItem(40, 40, QSizePolicy::Expanding, QSizePolicy::Expanding);
+            layout->addItem(item);
+        } else if (kind == "layout") {
+            auto* column = new QVBoxLayout;
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(extra);
+            item = column;
+            layout->addItem(item);
+        } else {
+            layout->addWidget(extra);
+            item = layout->itemAt(layout->count() - 1);
+            QCOMPARE(item->widget(), extra);
+        }
+        QCOMPARE(layout->itemAt(layout->count() - 1), item);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        layout->activate();
+        const QRect middle = layout->centralRect();
+        QCOMPARE(middle, QRect(QPoint(150 + layout->spacing(), 0), QPoint(599, 399)));
+        QCOMPARE(central->geometry(), middle);
+        QCOMPARE(item->geometry(), middle);
+        if (kind != "spacer") {
+            QCOMPARE(extra->parentWidget(), &window);
+            QCOMPARE(extra->geometry(), middle);
+        } else {
+            delete extra;
+        }
+    }
+
+    void cornerHolderFollowsTheCentralArea_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<bool>("topRight");
+        QTest::addColumn<QPoint>("corner");
+        // A window of 600 × 400 at (100, 50); docks of the given widths, spacing 4.
+        QTest::newRow("top right, no docks") << 0 << 0 << true << QPoint(699, 50);
+        QTest::newRow("top right, right dock") << 0 << 120 << true << QPoint(575, 50);
+        QTest::newRow("top right, left dock") << 150 << 0 << true << QPoint(699, 50);
+        QTest::newRow("top left, left dock") << 150 << 0 << false << QPoint(254, 50);
+        QTest::newRow("top left, no docks") << 0 << 120 << false << QPoint(100, 50);
+    }
+
+    // The floating dock's frame corner goes to the central area's corner.
+    void cornerHolderFollowsTheCentralArea()
+    {
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QFETCH(bool, topRight);
+        QFETCH(QPoint, corner);
+        QObject owner;
+        BramoMainWindow window;
+        window.setCentralWidget(new QLabel("Canvas"));
+        if (left > 0)
+            sideDock(window, LeftDockArea, left, &owner);
+        if (right > 0)
+            sideDock(window, RightDockArea, right, &owner);
+        QCOMPARE(window.dockLayout()->spacing(), 4);
+        FloatingDock floating(&window);
+        floating.addGroup(makeGroup({"Navigator"}, &owner));
+        floating.resize(180, 200);
+        CornerHolder holder(&floating);
+        if (topRight)
+            connect(window.dockLayout(), &MainDockLayout::newTopRight, &holder,
+                    &CornerHolder::onNewTopRight);
+        else
+            connect(window.dockLayout(), &MainDockLayout::newTopLeft, &holder,
+                    &CornerHolder::onNewTopLeft);
+        window.setGeometry(100, 50, 600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.dockLayout()->invalidate();
+        window.dockLayout()->activate();
+        const QRect frame = floating.frameGeometry();
+        QCOMPARE(topRight ? frame.topRight() : frame.topLeft(), corner);
     }
 
     void groupMenuPlacement_data()

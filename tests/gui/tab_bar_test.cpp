@@ -10,7 +10,7 @@
 #include "tests/support/test_main.h"
 
 #include <QBuffer>
-#include <QPushButton>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionTab>
 
@@ -45,6 +45,35 @@ std::unique_ptr<TabBar> shownBar(int tabs)
     bar->show();
     return bar;
 }
+
+// A GIF of one pixel and one frame.
+QByteArray onePixelGif()
+{
+    return QByteArray::fromHex("474946383961010001008000"
+                               "00ffffff000000"
+                               "21f90400000000002c00000000010001000002024401003b");
+}
+
+// A look that puts the tabs' close buttons on the given side.
+class CloseButtonSideStyle : public QProxyStyle
+{
+public:
+    explicit CloseButtonSideStyle(QTabBar::ButtonPosition side)
+        : QProxyStyle(QStyleFactory::create("Fusion"))
+        , side(side)
+    {
+    }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_TabBar_CloseButtonPosition)
+            return side;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+private:
+    QTabBar::ButtonPosition side;
+};
 
 BlinkColor* runningBlink(TabBar* bar)
 {
@@ -221,10 +250,7 @@ private slots:
 
     void movieFramesBecomeTheTabIcon()
     {
-        // A one-pixel GIF of one frame.
-        QByteArray gif = QByteArray::fromHex("474946383961010001008000"
-                                             "00ffffff000000"
-                                             "21f90400000000002c00000000010001000002024401003b");
+        QByteArray gif = onePixelGif();
         QBuffer device(&gif);
         Movie movie(&device);
         QVERIFY(movie.isValid());
@@ -239,18 +265,66 @@ private slots:
         QVERIFY(bar.tabIcon(1).isNull());
     }
 
+    void sharedMovieKeepsAnimating_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("other tab's movie cleared") << false;
+        QTest::newRow("other tab's movie replaced") << true;
+    }
+
+    // Tabs 0 and 1 show one movie; tab 1 lets it go and tab 0 still follows it.
+    void sharedMovieKeepsAnimating()
+    {
+        QFETCH(bool, replaced);
+        QByteArray gif = onePixelGif();
+        QBuffer device(&gif);
+        Movie shared(&device);
+        Movie other;
+        TabBar bar;
+        bar.addTab("Render");
+        bar.addTab("Queue");
+        bar.setTabMovie(0, &shared);
+        bar.setTabMovie(1, &shared);
+        bar.setTabMovie(1, replaced ? &other : nullptr);
+        QCOMPARE(bar.tabMovie(0), &shared);
+        shared.start();
+        QTRY_VERIFY(!bar.tabIcon(0).isNull());
+        QVERIFY(bar.tabIcon(1).isNull());
+    }
+
+    void closeButtonRequestsItsTab_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("right side") << int(QTabBar::RightSide) << false;
+        QTest::newRow("left side") << int(QTabBar::LeftSide) << false;
+        QTest::newRow("left side, right to left") << int(QTabBar::LeftSide) << true;
+    }
+
+    // The close buttons are Qt's own, wired by Qt to the bar's slot of that
+    // name, on the side the style puts them.
     void closeButtonRequestsItsTab()
     {
+        QFETCH(int, side);
+        QFETCH(bool, rightToLeft);
+        CloseButtonSideStyle style{QTabBar::ButtonPosition(side)};
         TabBar bar;
+        bar.setStyle(&style);
+        bar.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         for (int i = 0; i < 3; ++i)
             bar.addTab(QString("Tab %1").arg(i));
-        auto* button = new QPushButton("x");
-        bar.setTabButton(1, QTabBar::RightSide, button);
-        connect(button, SIGNAL(clicked()), &bar, SLOT(_q_closeTab()));
+        bar.setTabsClosable(true);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
         QSignalSpy requested(&bar, &QTabBar::tabCloseRequested);
-        button->click();
-        QCOMPARE(requested.count(), 1);
+        for (const int index : {1, 2}) {
+            QWidget* button = bar.tabButton(index, QTabBar::ButtonPosition(side));
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        }
+        QCOMPARE(requested.count(), 2);
         QCOMPARE(requested.at(0).at(0).toInt(), 1);
+        QCOMPARE(requested.at(1).at(0).toInt(), 2);
     }
 
     void tabWidgetDragableTabs()

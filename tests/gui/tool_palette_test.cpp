@@ -4,8 +4,10 @@
 #include "tests/support/test_main.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QTimer>
 
 #include <memory>
@@ -161,6 +163,90 @@ private slots:
         QTEST(toolPaletteMenuPosition(button, QSize(100, 200), QRect(0, 0, 1000, 800), vertical,
                                       rightToLeft),
               "expected");
+    }
+
+    void menuOpensBesideItsButton_data()
+    {
+        QTest::addColumn<QPoint>("paletteAt");
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<QString>("rule");
+        // On the offscreen screen of 800 × 600.
+        QTest::newRow("below") << QPoint(100, 60) << false << false << "below";
+        QTest::newRow("right to left, right edges aligned")
+            << QPoint(300, 60) << false << true << "right edges";
+        QTest::newRow("above, at the screen's bottom") << QPoint(100, 540) << false << false
+                                                       << "above";
+        QTest::newRow("clamped at the screen's right") << QPoint(760, 60) << false << false
+                                                       << "clamped";
+        QTest::newRow("vertical, right of it") << QPoint(100, 60) << true << false << "right of";
+        QTest::newRow("vertical, right to left, left of it")
+            << QPoint(400, 60) << true << true << "left of";
+    }
+
+    // The button finds its palette's orientation, its own direction and its
+    // screen, and opens the menu there.
+    void menuOpensBesideItsButton()
+    {
+        QFETCH(QPoint, paletteAt);
+        QFETCH(bool, vertical);
+        QFETCH(bool, rightToLeft);
+        QFETCH(QString, rule);
+        ToolPalette palette;
+        palette.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        palette.setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+        QMenu menu;
+        for (int i = 0; i < 10; ++i)
+            menu.addAction(QString("Round brush %1").arg(i));
+        QAction* action = addAction(palette, "Brush");
+        action->setMenu(&menu);
+        auto* button = qobject_cast<ToolPaletteButton*>(palette.widgetForAction(action));
+        palette.move(paletteAt);
+        palette.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&palette));
+        QRect shownAt;
+        connect(&menu, &QMenu::aboutToShow, &menu, [&menu, &shownAt] {
+            QTimer::singleShot(0, &menu, [&menu, &shownAt] {
+                shownAt = menu.geometry();
+                menu.close();
+            });
+        });
+        button->showMenu();
+        const QRect b(button->mapToGlobal(QPoint(0, 0)), button->size());
+        const QRect available = QGuiApplication::screenAt(b.center())->availableGeometry();
+        const QSize size = menu.sizeHint();
+        QCOMPARE(shownAt.size(), size);
+        if (rule == "below") {
+            QCOMPARE(shownAt.topLeft(), QPoint(b.left(), b.bottom() + 1));
+        } else if (rule == "right edges") {
+            QCOMPARE(shownAt.right(), b.right());
+            QCOMPARE(shownAt.top(), b.bottom() + 1);
+        } else if (rule == "above") {
+            QCOMPARE(shownAt.left(), b.left());
+            QCOMPARE(shownAt.bottom(), b.top());
+        } else if (rule == "clamped") {
+            QVERIFY(b.left() + size.width() > available.right());
+            QCOMPARE(shownAt.topLeft(), QPoint(available.right() - size.width(), b.bottom() + 1));
+        } else if (rule == "right of") {
+            QCOMPARE(shownAt.topLeft(), QPoint(b.right(), b.top() + 1));
+        } else {
+            QCOMPARE(shownAt.right(), b.left() - 1);
+            QCOMPARE(shownAt.top(), b.top() + 1);
+        }
+    }
+
+    // A button deleted by others is forgotten: removing its action later
+    // deletes nothing twice.
+    void buttonDeletedElsewhere()
+    {
+        ToolPalette palette;
+        QAction* action = addAction(palette, "Brush");
+        QAction* next = addAction(palette, "Eraser");
+        delete palette.widgetForAction(action);
+        QCOMPARE(palette.widgetForAction(action), nullptr);
+        palette.removeAction(action);
+        QVERIFY(palette.widgetForAction(next));
+        QCOMPARE(palette.paletteLayout()->count(), 1);
     }
 
     void instantPopupOpensOnPress()

@@ -98,6 +98,20 @@ private:
         return opt;
     }
 
+    // A 200 × 40 range slider from 50 to 150, handles 10 wide, colours left to the look.
+    RangeSliderStyleOption rangeSlider()
+    {
+        auto opt = option<RangeSliderStyleOption>(QRect(0, 0, 200, 40));
+        opt.grooveBrush = QBrush(Qt::transparent);
+        opt.middleBrush = QBrush(Qt::transparent);
+        opt.lowerValuePosition = 50;
+        opt.upperValuePosition = 150;
+        opt.lowerHandleOffset = 5;
+        opt.upperHandleOffset = 5;
+        opt.handleWidth = 10;
+        return opt;
+    }
+
 private slots:
     void init() { install(1.0); }
 
@@ -390,6 +404,52 @@ private slots:
             QCOMPARE(rec.pen.widthF(), 2.0);
     }
 
+    void keyPixels_data()
+    {
+        using TestSupport::KeyPixels;
+        QTest::addColumn<uint>("control");
+        QTest::addColumn<KeyPixels>("pixels");
+        const QColor handle = TestLook::extendedColor(SliderHandleColor);
+        const QColor bar(0, 128, 255);
+        const QColor none;
+        // Margin 3, marker at 40, bar rows 1 … 10: the triangle (43, 5), (40, 11),
+        // (46, 11), nothing below its base.
+        QTest::newRow("colour bar marker")
+            << uint(CC_ColorBarSlider)
+            << KeyPixels{{{43, 8}, handle}, {{40, 10}, handle}, {{45, 10}, handle},
+                         {{38, 8}, bar}, {{48, 8}, bar}, {{43, 12}, none}};
+        // Handles of width 10 at 46 … 55 (left half, centre 51) and 146 … 155
+        // (right half, centre 151), below the groove and the range.
+        QTest::newRow("range slider handles")
+            << uint(CC_RangeSlider)
+            << KeyPixels{{{47, 25}, handle}, {{49, 25}, handle}, {{44, 25}, none},
+                         {{52, 25}, none}, {{152, 25}, handle}, {{154, 25}, handle},
+                         {{149, 25}, none}, {{158, 25}, none}};
+    }
+
+    // Where the markers and handles of the slider family fall.
+    void keyPixels()
+    {
+        QFETCH(uint, control);
+        QFETCH(TestSupport::KeyPixels, pixels);
+        QImage image;
+        if (control == CC_ColorBarSlider) {
+            QWidget widget;
+            widget.resize(100, 24);
+            auto opt = option<ColorBarSliderStyleOption>(QRect(0, 0, 100, 24));
+            opt.margin = 3;
+            opt.markerPosition = 40;
+            opt.barBrush = QColor(0, 128, 255);
+            image = TestSupport::renderComplexControl(*look, QStyle::ComplexControl(control), opt,
+                                                      &widget);
+        } else {
+            const auto opt = rangeSlider();
+            image = TestSupport::renderComplexControl(*look, QStyle::ComplexControl(control), opt);
+        }
+        const QString wrong = TestSupport::wrongPixels(image, pixels);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
     // A transparent middle brush leaves the colour to the look, lighter while
     // hovered and more so while pressed; the groove thickness is scaled once.
     void rangeSliderMiddle_data()
@@ -414,14 +474,7 @@ private slots:
         QFETCH(int, factor);
         QFETCH(QRect, middle);
         install(scale);
-        auto opt = option<RangeSliderStyleOption>(QRect(0, 0, 200, 40));
-        opt.grooveBrush = QBrush(Qt::transparent);
-        opt.middleBrush = QBrush(Qt::transparent);
-        opt.lowerValuePosition = 50;
-        opt.upperValuePosition = 150;
-        opt.lowerHandleOffset = 5;
-        opt.upperHandleOffset = 5;
-        opt.handleWidth = 10;
+        auto opt = rangeSlider();
         opt.hovered = hovered;
         opt.pressed = pressed;
         const Records records = TestSupport::recordPainting([&](QPainter& p) {

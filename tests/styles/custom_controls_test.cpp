@@ -180,6 +180,99 @@ private slots:
         }
     }
 
+    void keyPixels_data()
+    {
+        using TestSupport::KeyPixels;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<KeyPixels>("pixels");
+        const QColor fill(200, 100, 50);
+        const QColor frame(10, 20, 200);
+        const QColor mark(0, 160, 0);
+        const QColor none;
+        const auto ext = [](int role) { return TestLook::extendedColor(role); };
+        // 30 × 20 swatches with a border of 2; the marker and the swatches'
+        // outlines sit on the half pixels of the rectangles the look computes.
+        QTest::newRow("swatch marker")
+            << "marker"
+            << KeyPixels{{{15, 2}, ext(ColorWidget2Pen)}, {{15, 3}, none},
+                         {{15, 17}, ext(ColorWidget2Pen)}, {{15, 18}, none},
+                         {{1, 10}, ext(ColorWidget2Pen)}, {{2, 10}, none},
+                         {{28, 10}, ext(ColorWidget2Pen)}, {{29, 10}, none}};
+        QTest::newRow("square swatch")
+            << "square"
+            << KeyPixels{{{0, 10}, frame}, {{1, 10}, frame}, {{2, 10}, fill}, {{27, 10}, fill},
+                         {{28, 10}, frame}, {{29, 10}, none}, {{15, 0}, frame},
+                         {{15, 18}, frame}, {{15, 19}, none}};
+        QTest::newRow("square swatch, selected")
+            << "square selected"
+            << KeyPixels{{{15, 0}, ext(ColorPalette1)}, {{0, 10}, ext(ColorPalette1)},
+                         {{28, 10}, ext(ColorPalette2)}, {{15, 18}, ext(ColorPalette2)},
+                         {{2, 2}, fill}, {{27, 17}, fill}};
+        QTest::newRow("square swatch, inset")
+            << "square inset"
+            << KeyPixels{{{1, 10}, frame}, {{2, 10}, standard(QPalette::Window)},
+                         {{3, 10}, fill}, {{15, 2}, standard(QPalette::Window)},
+                         {{15, 3}, fill}};
+        QTest::newRow("rounded swatch")
+            << "rounded"
+            << KeyPixels{{{0, 10}, frame}, {{1, 10}, frame}, {{2, 10}, fill}, {{29, 10}, frame},
+                         {{15, 0}, frame}, {{15, 19}, frame}, {{15, 10}, fill}, {{0, 0}, none}};
+        QTest::newRow("rounded swatch, inset")
+            << "rounded inset"
+            << KeyPixels{{{1, 10}, frame}, {{2, 10}, ext(ColorPaletteDelimiter)},
+                         {{3, 10}, fill}};
+        QTest::newRow("negative radius, no border")
+            << "negative, no border"
+            << KeyPixels{{{0, 0}, fill}, {{15, 10}, fill}, {{29, 19}, fill}};
+        QTest::newRow("negative radius, border")
+            << "negative, border" << KeyPixels{{{0, 10}, none}, {{15, 10}, none}};
+        // A 40 × 30 swatch at scale 1: outer frame at column 0, the swatch's
+        // edge and the mark at column 2.
+        QTest::newRow("colour button, marked")
+            << "marked button"
+            << KeyPixels{{{0, 15}, Qt::black}, {{1, 15}, none}, {{2, 15}, mark},
+                         {{3, 15}, fill}, {{20, 2}, mark}, {{37, 15}, mark},
+                         {{20, 15}, fill}};
+    }
+
+    // Where the outlines, marks and fills of the swatch family fall.
+    void keyPixels()
+    {
+        QFETCH(QString, kind);
+        QFETCH(TestSupport::KeyPixels, pixels);
+        const QColor fill(200, 100, 50);
+        QImage image;
+        if (kind == "marker") {
+            auto opt = option<SwatchMarkerStyleOption>(QRect(0, 0, 30, 20));
+            opt.borderWidth = 2;
+            opt.radius = 0;
+            image = TestSupport::renderControl(*look, QStyle::ControlElement(CE_SwatchMarker), opt);
+        } else if (kind == "marked button") {
+            QWidget widget;
+            auto opt = option<ColorButtonStyleOption>(QRect(0, 0, 40, 30));
+            opt.swatchRect = opt.rect;
+            opt.color = fill;
+            opt.colorSet = 1;
+            opt.marked = true;
+            opt.markPen = QPen(QColor(0, 160, 0));
+            opt.markPenWidth = 1;
+            image = TestSupport::renderControl(*look, QStyle::ControlElement(CE_ColorButton), opt,
+                                               &widget);
+        } else {
+            auto opt = option<ColorSwatchStyleOption>(QRect(0, 0, 30, 20));
+            opt.color = fill;
+            opt.colorEnabled = true;
+            opt.frameColor = QColor(10, 20, 200);
+            opt.borderWidth = kind.startsWith("negative, no") ? 0 : 2;
+            opt.radius = kind.startsWith("rounded") ? 4 : kind.startsWith("negative") ? -1 : 0;
+            opt.selected = kind.endsWith("selected");
+            opt.inset = kind.endsWith("inset");
+            image = TestSupport::renderControl(*look, QStyle::ControlElement(CE_ColorSwatch), opt);
+        }
+        const QString wrong = TestSupport::wrongPixels(image, pixels);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
     // The selected frame's gradient keeps its stops inside 0 … 1 and in order,
     // also for a swatch without height or with a radius above half its height.
     void colorSwatchSelectedGradient_data()

@@ -1,5 +1,9 @@
 // The look's tabs, progress bars and scroll-bar slider, drawn with options built by
 // hand and checked on the recording device or in pixels.
+#include "styles/modern_dark_shadow.h"
+#include "styles/modern_light_shadow.h"
+#include "styles/modern_mid_shadow.h"
+#include "styles/style_drawing.h"
 #include "styles/style_options.h"
 #include "styles/widget_properties.h"
 #include "tests/support/recording_paint_device.h"
@@ -11,6 +15,9 @@
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QTabBar>
+
+#include <climits>
+#include <memory>
 
 using namespace Bramo::Style;
 using namespace TestSupport;
@@ -207,6 +214,8 @@ private slots:
                               << "2-17,19-34,36-51,53-68,70-85,87-97";
         QTest::newRow("offset range") << wide << 1.0 << false << false << 10 << 20 << 15
                                       << "2-17,19-34,36-49";
+        QTest::newRow("far past the maximum") << wide << 1.0 << false << false << 0 << 100
+                                              << INT_MAX << "2-17,19-34,36-51,53-68,70-85,87-97";
         QTest::newRow("nothing done") << wide << 1.0 << false << false << 0 << 100 << 0 << "";
         QTest::newRow("right to left") << wide << 1.0 << true << false << 0 << 100 << 50
                                        << "50-63,65-80,82-97";
@@ -248,6 +257,18 @@ private slots:
             const int y = size.width() > size.height() ? i : size.height() * 3 / 4;
             QCOMPARE(image.pixelColor(x, y).alpha(), 0);
         }
+    }
+
+    // Progress past the maximum draws the blocks of a full bar, not blocks off its end.
+    void progressPastTheMaximumDrawsAFullBar()
+    {
+        const QStyleOptionProgressBar full = progressOption(*look, QSize(100, 20), 0, 100, 100);
+        const QStyleOptionProgressBar past = progressOption(*look, QSize(100, 20), 0, 100, 1000);
+        const auto blocks = [&](const QStyleOptionProgressBar& option) {
+            return ofKind(record(*look, QStyle::CE_ProgressBarContents, &option, nullptr),
+                          PaintRecord::Rect).size();
+        };
+        QCOMPARE(blocks(past), blocks(full));
     }
 
     void busyChunkSlidesThroughTheGroove_data()
@@ -292,6 +313,8 @@ private slots:
                               << QRect(0, 0, 100, 20);
         QTest::newRow("past the maximum") << wide << false << 150 << "Active BrightText" << ""
                                           << QRect();
+        QTest::newRow("far past the maximum") << QSize(300, 20) << false << INT_MAX
+                                              << "Active BrightText" << "" << QRect();
         // Turned by 90 degrees: the filled part lies at the far end of the length.
         QTest::newRow("vertical") << QSize(20, 100) << false << 30 << "Active BrightText"
                                   << "Active Text" << QRect(0, 0, 70, 20);
@@ -434,6 +457,35 @@ private slots:
         QVERIFY(!plain.empty());
         QCOMPARE(plain.back().font.weight(), font.weight());
         QCOMPARE(role(plain.back().pen.color()), QStringLiteral("Active WindowText"));
+    }
+
+    void selectedTabLabelReadsOnItsFill_data()
+    {
+        QTest::addColumn<bool>("keepsHighlightedText");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+        QTest::newRow("mid grey") << true;
+    }
+
+    void selectedTabLabelReadsOnItsFill()
+    {
+        QFETCH(bool, keepsHighlightedText);
+        const QByteArray name = QTest::currentDataTag();
+        const std::unique_ptr<ModernShadow> real(
+            name == "dark"    ? static_cast<ModernShadow*>(new ModernDarkShadow)
+            : name == "light" ? static_cast<ModernShadow*>(new ModernLightShadow)
+                              : new ModernMidShadow);
+        QTabBar bar;
+        bar.addTab(QStringLiteral("Models"));
+        QStyleOptionTab selected = tabOption(bar, 0);
+        selected.palette = real->standardPalette();
+        const auto texts = ofKind(record(*real, QStyle::CE_TabBarTabLabel, &selected, &bar),
+                                  PaintRecord::Text);
+        QVERIFY(!texts.empty());
+        const QColor pen = texts.back().pen.color();
+        const QColor fill = selected.palette.color(QPalette::Base);
+        QVERIFY2(contrastRatio(pen, fill) >= 4.5, qPrintable(pen.name() + " on " + fill.name()));
+        QCOMPARE(pen == selected.palette.color(QPalette::HighlightedText), keepsHighlightedText);
     }
 
     void sideTabLabelsAreTurned_data()

@@ -9,11 +9,13 @@
 #include "tests/support/test_main.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QCommonStyle>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStyleOption>
 #include <QToolButton>
 
@@ -159,6 +161,35 @@ private slots:
         QCOMPARE(horizontal.sizeHint(), QSize(50, 27));
     }
 
+    // A header keeps two border rows above and below its text at any font and scale.
+    void headerSectionsFitTheirFont_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("scale 1") << 1.0 << 12;
+        QTest::newRow("scale 1, large font") << 1.0 << 20;
+        QTest::newRow("scale 1.5") << 1.5 << 18;
+        QTest::newRow("scale 2") << 2.0 << 24;
+    }
+
+    void headerSectionsFitTheirFont()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, pixelSize);
+        look.setScale(scale);
+        QStandardItemModel model(1, 2);
+        model.setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Date Modified")});
+        QHeaderView header(Qt::Horizontal);
+        header.setStyle(&look);
+        QFont font;
+        font.setPixelSize(pixelSize);
+        header.setFont(font);
+        header.setModel(&model);
+        const int height = header.sizeHint().height();
+        QVERIFY2(height >= QFontMetrics(font).height() + 4, qPrintable(QString::number(height)));
+        QVERIFY(height >= scaled(16, scale));
+    }
+
     void otherContentSizes()
     {
         look.setScale(1.25);
@@ -171,6 +202,9 @@ private slots:
         QStyleOption plain;
         QCOMPARE(look.sizeFromContents(QStyle::CT_Splitter, &plain, QSize(10, 10)), QSize(3, 3));
         QStyleOptionHeader header;
+        QFont small;
+        small.setPixelSize(10);
+        header.fontMetrics = QFontMetrics(small);
         QCOMPARE(look.sizeFromContents(QStyle::CT_HeaderSection, &header, QSize(40, 40)).height(),
                  20);
 
@@ -534,6 +568,65 @@ private slots:
                  slider);
         QCOMPARE(look.hitTestComplexControl(QStyle::CC_ScrollBar, &option, slider.center()),
                  QStyle::SC_ScrollBarSlider);
+    }
+
+    // Without arrow buttons the pages reach the ends of the track.
+    void scrollBarPages_data()
+    {
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<QRect>("subPage");
+        QTest::addColumn<QRect>("addPage");
+        // Range 0..100, page 100, at 25: the slider is 100 long and starts at 25.
+        QTest::newRow("horizontal") << QRect(0, 0, 200, 12) << Qt::LeftToRight
+                                    << QRect(0, 0, 25, 12) << QRect(125, 0, 75, 12);
+        QTest::newRow("right to left") << QRect(0, 0, 200, 12) << Qt::RightToLeft
+                                       << QRect(175, 0, 25, 12) << QRect(0, 0, 75, 12);
+        QTest::newRow("vertical") << QRect(0, 0, 12, 200) << Qt::LeftToRight
+                                  << QRect(0, 0, 12, 25) << QRect(0, 125, 12, 75);
+        QTest::newRow("away from the origin") << QRect(30, 40, 200, 12) << Qt::LeftToRight
+                                              << QRect(30, 40, 25, 12) << QRect(155, 40, 75, 12);
+    }
+
+    void scrollBarPages()
+    {
+        QFETCH(QRect, rect);
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(QRect, subPage);
+        QFETCH(QRect, addPage);
+        look.setScale(1);
+        QStyleOptionSlider option =
+            sliderOption(rect, rect.width() > rect.height() ? Qt::Horizontal : Qt::Vertical, 0,
+                         100, 100, 25);
+        option.direction = direction;
+        QCOMPARE(look.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubPage),
+                 subPage);
+        QCOMPARE(look.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage),
+                 addPage);
+        for (const QRect& page : {subPage, addPage})
+            for (const QPoint& point : {page.topLeft(), page.bottomRight()})
+                QCOMPARE(look.hitTestComplexControl(QStyle::CC_ScrollBar, &option, point),
+                         page == subPage ? QStyle::SC_ScrollBarSubPage
+                                         : QStyle::SC_ScrollBarAddPage);
+    }
+
+    // A click at either end of a real bar moves it there.
+    void scrollBarClickNearTheEnds()
+    {
+        look.setScale(1);
+        for (const int x : {5, 195}) {
+            QScrollBar bar(Qt::Horizontal);
+            bar.setStyle(&look);
+            bar.setRange(0, 200);
+            bar.setPageStep(50);
+            bar.setValue(100);
+            bar.setGeometry(0, 0, 200, 12);
+            bar.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&bar));
+            QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(x, 6));
+            QVERIFY2(x < 100 ? bar.value() < 100 : bar.value() > 100,
+                     qPrintable(QString::number(bar.value())));
+        }
     }
 
     void scrollBarParts()

@@ -340,6 +340,9 @@ private slots:
         QTest::newRow("with text, right to left") << "Section" << true << 1.0 << 5
                                                   << 196 - 5 - advance;
         QTest::newRow("with text at scale 2") << "Section" << false << 2.0 << 20 + advance << 191;
+        // m = 7.5: the line starts at 7.5 + 7.5 + advance, truncated once.
+        QTest::newRow("with text at scale 1.5") << "Section" << false << 1.5 << 15 + advance
+                                                << 193;
     }
 
     void menuSeparators()
@@ -370,8 +373,8 @@ private slots:
             QVERIFY(texts.empty());
             return;
         }
-        const int m = scaled.scaled(5);
-        QVERIFY(drewText(texts, testFont(), QRect(QPoint(m, -1), QPoint(199 - m, 9)),
+        const qreal m = 5 * scale;
+        QVERIFY(drewText(texts, testFont(), QRect(QPoint(int(m), -1), QPoint(int(199 - m), 9)),
                          Qt::AlignLeft | Qt::AlignVCenter, text));
         QCOMPARE(role(texts.back().pen.color()), QStringLiteral("Active Text"));
     }

@@ -10,8 +10,10 @@
 
 #include <QCommonStyle>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOption>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -239,6 +241,20 @@ private slots:
         QApplication::setStyle(new QCommonStyle);
     }
 
+    // Button icons grow with the scale: scale 2 shows scale 1 enlarged.
+    void buttonIconsFollowTheScale()
+    {
+        for (const double scale : {1.0, 1.5, 2.0}) {
+            look.setScale(scale);
+            QToolButton tool;
+            tool.setStyle(&look);
+            QPushButton push;
+            push.setStyle(&look);
+            QCOMPARE(tool.iconSize(), QSize(16, 16) * scale);
+            QCOMPARE(push.iconSize(), QSize(16, 16) * scale);
+        }
+    }
+
     void unansweredMetricsGoToTheCommonStyle()
     {
         look.setScale(2);
@@ -304,6 +320,14 @@ private slots:
         QStyleHintReturnMask untouched;
         QCOMPARE(look.styleHint(QStyle::SH_WindowFrame_Mask, &plain, nullptr, &untouched), 1);
         QVERIFY(untouched.region.isEmpty());
+    }
+
+    void roundedRegionAwayFromTheOrigin()
+    {
+        const QRect placed(10, 20, 120, 80);
+        const QRegion region = roundedRegion(placed, 2);
+        QCOMPARE(region, roundedRegion(QRect(QPoint(0, 0), placed.size()), 2).translated(10, 20));
+        QCOMPARE(region.boundingRect(), placed);
     }
 
     void spacing_data()

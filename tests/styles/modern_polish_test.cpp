@@ -65,6 +65,7 @@ struct FrameCalls
     static inline int removes = 0;
     static inline int metrics = 0;
     static inline QList<QWidget*> repainted;
+    static inline QList<bool> created;
 };
 
 } // namespace
@@ -81,6 +82,7 @@ private slots:
     {
         FrameCalls::installs = FrameCalls::removes = FrameCalls::metrics = 0;
         FrameCalls::repainted.clear();
+        FrameCalls::created.clear();
     }
 
     void cleanup()
@@ -120,28 +122,51 @@ private slots:
     void windowEventsRepaintNativeFrames()
     {
         nativeFrameHooks().updateCaptionMetrics = [] { ++FrameCalls::metrics; };
-        nativeFrameHooks().repaintFrame = [](QWidget* window, bool) {
+        nativeFrameHooks().repaintFrame = [](QWidget* window, bool create) {
             FrameCalls::repainted.append(window);
+            FrameCalls::created.append(create);
         };
         QApplication::setStyle(new TestSupport::TestLook);
         QMainWindow main;
+        QDialog titledDialog;
         QDialog framelessDialog(nullptr, Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
         QVERIFY(!framelessDialog.windowFlags().testFlag(Qt::WindowTitleHint));
         QWidget plain;
-        for (QWidget* window : std::initializer_list<QWidget*>{&main, &framelessDialog, &plain}) {
-            window->winId();
-            FrameCalls::repainted.clear();
-            QEvent change(QEvent::WindowStateChange);
-            QApplication::sendEvent(window, &change);
+        const struct
+        {
+            QWidget* window;
+            bool framed;
+        } windows[] = {{&main, true}, {&titledDialog, true}, {&framelessDialog, false},
+                       {&plain, false}};
+        for (const auto& w : windows)
+            w.window->winId();
+        for (const QEvent::Type type :
+             {QEvent::StyleChange, QEvent::WindowStateChange, QEvent::WinIdChange}) {
+            for (const auto& w : windows) {
+                FrameCalls::repainted.clear();
+                FrameCalls::created.clear();
+                const int metrics = FrameCalls::metrics;
+                QEvent event(type);
+                QApplication::sendEvent(w.window, &event);
+                const QString what = QStringLiteral("%1 to %2").arg(int(type)).arg(
+                    QString::fromLatin1(w.window->metaObject()->className()));
+                QVERIFY2(FrameCalls::repainted
+                             == (w.framed ? QList<QWidget*>{w.window} : QList<QWidget*>{}),
+                         qPrintable(what));
+                if (!w.framed)
+                    continue;
+                QVERIFY2(FrameCalls::metrics == metrics + 1, qPrintable(what));
+                // Only a new window handle needs its frame made anew.
+                QVERIFY2(FrameCalls::created.first() == (type == QEvent::WinIdChange),
+                         qPrintable(what));
+            }
         }
-        QVERIFY(FrameCalls::metrics >= 3);
-        // A frameless dialog without a title and a plain widget have no native frame.
-        QVERIFY(!FrameCalls::repainted.contains(&framelessDialog));
-        QVERIFY(!FrameCalls::repainted.contains(&plain));
         FrameCalls::repainted.clear();
+        const int metrics = FrameCalls::metrics;
         QEvent palette(QEvent::ApplicationPaletteChange);
         QApplication::sendEvent(&main, &palette);
-        QVERIFY(FrameCalls::repainted.contains(&main));
+        QCOMPARE(FrameCalls::repainted, QList<QWidget*>{&main});
+        QCOMPARE(FrameCalls::metrics, metrics);
     }
 
     void widgetPolish()

@@ -2,6 +2,7 @@
 #include "styles/fake_disabled.h"
 #include "styles/modern_dark_shadow.h"
 #include "styles/painter_state.h"
+#include "styles/style_options.h"
 #include "styles/style_drawing.h"
 #include "styles/style_pictures.h"
 #include "styles/widget_properties.h"
@@ -9,6 +10,7 @@
 
 #include <QFrame>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmapCache>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -149,6 +151,19 @@ private slots:
             p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, "Hg");
         });
         QCOMPARE(drawn, expected);
+    }
+
+    void ditheredDisabledTextPutsThePenBack()
+    {
+        auto* look = new ModernDarkShadow;
+        DisabledTextHints style(look, true, false);
+        QImage image = blank(70, 30);
+        QPainter painter(&image);
+        const QPen pen(Qt::red, 2);
+        painter.setPen(pen);
+        style.drawItemText(&painter, QRect(2, 6, 60, 20), Qt::AlignLeft, QPalette(), false, "Hg",
+                           QPalette::Text);
+        QCOMPARE(painter.pen(), pen);
     }
 
     void emptyPattern_data()
@@ -400,6 +415,46 @@ private slots:
         QCOMPARE(qAlpha(drawn.pixel(1, 5)), 0);
     }
 
+    // Six grips down the middle third of the handle, lit when hovered.
+    void splitterHandles_data()
+    {
+        QTest::addColumn<bool>("sideBySide");
+        QTest::addColumn<bool>("hovered");
+        QTest::newRow("between side-by-side panes") << true << false;
+        QTest::newRow("between stacked panes") << false << false;
+        QTest::newRow("hovered") << true << true;
+    }
+
+    void splitterHandles()
+    {
+        QFETCH(bool, sideBySide);
+        QFETCH(bool, hovered);
+        ModernShadow* look = installDarkLook();
+        QStyleOption option;
+        option.rect = sideBySide ? QRect(0, 0, 7, 90) : QRect(0, 0, 90, 7);
+        option.state = QStyle::State_Enabled;
+        if (sideBySide)
+            option.state |= QStyle::State_Horizontal;
+        if (hovered)
+            option.state |= QStyle::State_MouseOver;
+        option.palette.setColor(QPalette::Light, Qt::yellow);
+        option.palette.setColor(QPalette::Midlight, Qt::blue);
+        const QImage drawn = paint(option.rect.width(), option.rect.height(), [&](QPainter& p) {
+            look->drawControl(QStyle::CE_Splitter, &option, &p);
+        });
+        // The grips start at the middle third: 29 = 44 - 90 / 6, two pixels in across.
+        const auto at = [&](int along, int across) {
+            return sideBySide ? drawn.pixelColor(across, along) : drawn.pixelColor(along, across);
+        };
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(at(30 + 5 * i, 3), QColor(Qt::yellow));
+        QVERIFY(at(60, 3) != QColor(Qt::yellow));
+        if (hovered)
+            QCOMPARE(at(5, 0), QColor(Qt::blue));
+        else
+            QCOMPARE(at(5, 0).alpha(), 0);
+    }
+
     void halfDiscHandle()
     {
         installDarkLook();
@@ -443,6 +498,70 @@ private slots:
             painter.translate(1, 1);
         }
         QCOMPARE(painter.transform(), QTransform::fromTranslate(3, 3));
+    }
+
+    // Every element, Qt's and the framework's, answers a missing option without
+    // touching it: nothing drawn, null rectangles, the contents size.
+    void nullOptionsDrawAndMeasureNothing()
+    {
+        ModernShadow* look = installDarkLook();
+        QImage image = blank(40, 40);
+        QPainter painter(&image);
+        for (uint e = 0; e <= QStyle::PE_IndicatorTabTearRight; ++e)
+            look->drawPrimitive(QStyle::PrimitiveElement(e), nullptr, &painter);
+        for (uint e = QStyle::PE_CustomBase + 1; e <= PE_RoundedOutline; ++e)
+            look->drawPrimitive(QStyle::PrimitiveElement(e), nullptr, &painter);
+        for (uint e = 0; e <= QStyle::CE_ShapedFrame; ++e)
+            look->drawControl(QStyle::ControlElement(e), nullptr, &painter);
+        for (uint e = QStyle::CE_CustomBase + 1; e <= CE_SwatchMarker; ++e)
+            look->drawControl(QStyle::ControlElement(e), nullptr, &painter);
+        QVector<QStyle::ComplexControl> controls;
+        for (uint c = 0; c <= QStyle::CC_MdiControls; ++c)
+            controls << QStyle::ComplexControl(c);
+        for (uint c = QStyle::CC_CustomBase + 1; c <= CC_RangeSlider; ++c)
+            controls << QStyle::ComplexControl(c);
+        for (const QStyle::ComplexControl control : controls) {
+            look->drawComplexControl(control, nullptr, &painter);
+            QCOMPARE(look->hitTestComplexControl(control, nullptr, QPoint(5, 5)),
+                     QStyle::SC_None);
+            for (uint part = 1; part <= 0x8000; part <<= 1)
+                QVERIFY(look->subControlRect(control, nullptr, QStyle::SubControl(part)).isNull());
+        }
+        painter.end();
+        QCOMPARE(image, blank(40, 40));
+        for (uint e = 0; e <= QStyle::SE_PushButtonBevel; ++e)
+            QVERIFY(look->subElementRect(QStyle::SubElement(e), nullptr).isNull());
+        for (uint e = QStyle::SE_CustomBase + 1; e <= SE_CustomLast; ++e)
+            QVERIFY(look->subElementRect(QStyle::SubElement(e), nullptr).isNull());
+        for (uint c = 0; c <= QStyle::CT_ItemViewItem; ++c)
+            QCOMPARE(look->sizeFromContents(QStyle::ContentsType(c), nullptr, QSize(30, 20)),
+                     QSize(30, 20));
+    }
+
+    // A caller's antialiased clip path must come back smooth, not as a region of rows.
+    void painterStateKeeperKeepsClipPath()
+    {
+        QPainterPath ellipse;
+        ellipse.addEllipse(QRectF(2.5, 2.5, 25, 17));
+        const auto fillThroughClip = [&](bool withKeeper) {
+            return paint(30, 22, [&](QPainter& p) {
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setClipPath(ellipse);
+                if (withKeeper) {
+                    PainterStateKeeper keeper(&p);
+                    p.setRenderHint(QPainter::Antialiasing, false);
+                    p.setClipRect(0, 0, 4, 4);
+                }
+                p.fillRect(0, 0, 30, 22, Qt::black);
+            });
+        };
+        const QImage expected = fillThroughClip(false);
+        QCOMPARE(fillThroughClip(true), expected);
+        QImage image = blank(30, 22);
+        QPainter painter(&image);
+        painter.setClipPath(ellipse);
+        { PainterStateKeeper keeper(&painter); }
+        QCOMPARE(painter.clipPath(), ellipse);
     }
 };
 

@@ -325,6 +325,38 @@ private slots:
         QCOMPARE(ofKind(records, PaintRecord::Pixmap).size(), size_t(1));
     }
 
+    // The outline of a layout scroll button covers whole pixels at every scale,
+    // and the caller's antialiasing survives it.
+    void layoutScrollButtonOutlineIsCrisp_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("scale 1") << 1.0;
+        QTest::newRow("scale 2") << 2.0;
+    }
+    void layoutScrollButtonOutlineIsCrisp()
+    {
+        QFETCH(double, scale);
+        FixedGeometryLook* look = installFixedLook(scale);
+        QToolButton button;
+        button.setProperty(Property::bramoShape, Shape::None);
+        button.setProperty(Property::LayoutScrollButtons, true);
+        auto option = toolOption(QRect(0, 0, 24, 20), enabled, QString());
+        option.toolButtonStyle = Qt::ToolButtonIconOnly;
+        option.icon = squareIcon();
+        QImage image(24, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        look->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, &button);
+        QVERIFY(painter.testRenderHint(QPainter::Antialiasing));
+        painter.end();
+        // The square side is at the left: a straight edge w pixels wide, then the fill.
+        const int w = qRound(scale);
+        for (int x = 0; x < w; ++x)
+            QCOMPARE(image.pixelColor(x, 10), option.palette.color(QPalette::Active, QPalette::Midlight));
+        QCOMPARE(image.pixelColor(w, 10), option.palette.color(QPalette::Window));
+    }
+
     // The menu arrow of a shaped button: in its own part, at the bottom-right
     // corner, or not at all for "None".
     void shapedMenuArrow_data()

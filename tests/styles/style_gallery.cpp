@@ -219,9 +219,11 @@ void addToolButtons(Groups& groups, QWidget* page, QGridLayout* sheet)
 {
     auto* box = group(groups, QStringLiteral("tool-buttons"), page);
     auto* grid = new QGridLayout(box);
-    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
+    // The look's own icon, drawn at its size times the scale.
+    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileDialogNewFolder);
     auto* plain = addButton<QToolButton>(grid, 0, 0, QStringLiteral("Tool"));
     plain->setIcon(icon);
+    plain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto* raised = addButton<QToolButton>(grid, 0, 1, QStringLiteral("Auto-raise"));
     raised->setAutoRaise(true);
     auto* checked = addButton<QToolButton>(grid, 0, 2, QStringLiteral("Checked"));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStringList>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -81,6 +82,21 @@ QImage renderComplexControl(const QStyle& style, QStyle::ComplexControl control,
     return renderImage(imageSize(option), [&](QPainter& painter) {
         style.drawComplexControl(control, &option, &painter, widget);
     });
+}
+
+QString wrongPixels(const QImage& image, const KeyPixels& pixels)
+{
+    QStringList wrong;
+    for (const KeyPixel& pixel : pixels) {
+        const QColor want = pixel.color.isValid() ? pixel.color : QColor(Qt::transparent);
+        const QColor got = image.pixelColor(pixel.at);
+        if (got.rgba() != want.rgba())
+            wrong << QStringLiteral("(%1, %2): %3 instead of %4")
+                         .arg(pixel.at.x())
+                         .arg(pixel.at.y())
+                         .arg(got.name(QColor::HexArgb), want.name(QColor::HexArgb));
+    }
+    return wrong.join('\n');
 }
 
 } // namespace TestSupport

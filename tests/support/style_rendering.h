@@ -1,9 +1,13 @@
 // Pictures of widgets and style elements in a given look at a given UI scale.
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QMetaType>
+#include <QPoint>
 #include <QSize>
 #include <QStyle>
+#include <QVector>
 
 #include <functional>
 
@@ -40,4 +44,17 @@ QImage renderControl(const QStyle& style, QStyle::ControlElement element,
 QImage renderComplexControl(const QStyle& style, QStyle::ComplexControl control,
                             const QStyleOptionComplex& option, const QWidget* widget = nullptr);
 
+// A pixel a drawing must give exactly; an invalid colour stands for transparent.
+struct KeyPixel
+{
+    QPoint at;
+    QColor color;
+};
+using KeyPixels = QVector<KeyPixel>;
+
+// The key pixels that `image` gets wrong, one line each; empty when all match.
+QString wrongPixels(const QImage& image, const KeyPixels& pixels);
+
 } // namespace TestSupport
+
+Q_DECLARE_METATYPE(TestSupport::KeyPixels)
