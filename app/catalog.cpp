@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 using nlohmann::json;
 
@@ -65,6 +66,12 @@ GNN::ModelFile parse_model_file(const json& element)
     file.filename = string_member(element, "filename");
     if (file.filename.empty())
         return file;
+    // The name is joined to the kind folder: anything but a plain name would
+    // write or delete outside the models folder.
+    if (file.filename == "." || file.filename == ".."
+        || file.filename.find_first_of("/\\") != std::string::npos)
+        throw std::invalid_argument("file name is not a plain name inside its kind folder: \""
+                                    + file.filename + '"');
 
     if (const auto size = element.find("size"); size != element.end()) {
         // The library would turn a boolean into 0 or 1; a size must be a number.

@@ -3,11 +3,17 @@
 #include "app/json_input.h"
 #include "app/service_paths.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+
+#include <unistd.h>
 
 using nlohmann::json;
 
@@ -46,24 +52,57 @@ json models_entry(const Workload& workload, ModelStore& store, bool* installed)
     return entry;
 }
 
-// A hand-edited file with one typo still holds the user's values.
-void keep_rejected(const QString& path, const QByteArray& bytes)
+// A hand-edited file with one typo still holds the user's values. The file is
+// copied, not the bytes read: those stop at the reader's limit.
+void keep_rejected(const QString& path)
 {
+    QFile source(path);
     QSaveFile backup(path + QStringLiteral(".bak"));
-    if (backup.open(QIODevice::WriteOnly) && backup.write(bytes) == bytes.size() && backup.commit())
+    bool copied = source.open(QIODevice::ReadOnly) && backup.open(QIODevice::WriteOnly);
+    while (copied && !source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        copied = !chunk.isEmpty() && backup.write(chunk) == chunk.size();
+    }
+    if (copied && backup.commit())
         return;
     qCritical().noquote() << "Cannot keep" << path << "as" << backup.fileName() << ":"
-                          << backup.errorString();
+                          << (source.error() != QFileDevice::NoError ? source.errorString()
+                                                                     : backup.errorString());
+}
+
+// The system's reason: for a file it may not replace, QSaveFile only says
+// "Existing file ... is not writable".
+QString write_failure(const QSaveFile& file)
+{
+    if (::access(QFile::encodeName(file.fileName()).constData(), W_OK) != 0 && errno != ENOENT)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return file.errorString();
+}
+
+QString file_error(const char* what, const QString& path, const QString& reason)
+{
+    return QCoreApplication::translate("UIWorkload", what).arg(path, reason);
 }
 
 } // namespace
 
-json read_config_json(bool quiet)
+json read_config_json(bool quiet, QString* unreadable)
 {
     const QString path = config_file_path();
     if (!QFileInfo::exists(path))
         return nullptr;
-    const QByteArray bytes = read_all_bytes(path);
+    QString error;
+    const QByteArray bytes = read_all_bytes(path, &error);
+    if (!error.isEmpty()) {
+        const QString text = file_error(QT_TRANSLATE_NOOP("UIWorkload", "Error reading %1: %2"), path, error);
+        if (quiet)
+            qCritical().noquote() << text;
+        else
+            show_file_error(text);
+        if (unreadable)
+            *unreadable = text;
+        return nullptr;
+    }
     if (bytes.isEmpty())
         return nullptr;
     std::string problem;
@@ -75,7 +114,7 @@ json read_config_json(bool quiet)
     } catch (const std::exception& e) {
         problem = e.what();
     }
-    keep_rejected(path, bytes);
+    keep_rejected(path);
     if (quiet)
         qCritical().noquote() << "Error parsing" << path << QString::fromStdString(problem);
     else
@@ -124,22 +163,32 @@ QByteArray config_json_text(const json& document)
     return QByteArray(text.data(), static_cast<int>(text.size()));
 }
 
-bool write_config_json(const json& document)
+bool write_config_json(const json& document, QString* error)
 {
     QSaveFile file(config_file_path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(config_json_text(document));
-    return file.commit();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        file.write(config_json_text(document));
+        if (file.commit())
+            return true;
+    }
+    if (error)
+        *error = file_error(QT_TRANSLATE_NOOP("UIWorkload", "Error writing %1: %2"), file.fileName(),
+                            write_failure(file));
+    return false;
 }
 
 bool update_config_json(const ServerConfig& settings, const std::vector<Workload>& catalog,
-                        ModelStore& store)
+                        ModelStore& store, QString* error)
 {
-    const json previous = read_config_json(true);
+    QString unreadable;
+    const json previous = read_config_json(true, &unreadable);
+    if (!unreadable.isEmpty()) {
+        if (error)
+            *error = unreadable;
+        return false;
+    }
     const json document = build_config_json(settings, catalog, store);
     if (document == previous)
         return false;
-    write_config_json(document);
-    return true;
+    return write_config_json(document, error);
 }

@@ -7,6 +7,7 @@
 #include "app/workload.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <nlohmann/json.hpp>
 
@@ -14,10 +15,12 @@
 
 // The document at config_file_path(); null when there is no file, it is empty, or
 // it cannot be used. An object, an empty array or null comes back as read. A file
-// that cannot be used is kept as "config.json.bak" beside it, since the next
-// write replaces it; the parse-error box names the fault, or with `quiet` only
-// the log does.
-nlohmann::json read_config_json(bool quiet = false);
+// that cannot be used is kept whole as "config.json.bak" beside it, since the
+// next write replaces it; the parse-error box names the fault, or with `quiet`
+// only the log does. A file that exists but cannot be read is no file to
+// replace: its "Error reading" text is shown the same way and set in
+// `unreadable`.
+nlohmann::json read_config_json(bool quiet = false, QString* unreadable = nullptr);
 
 // Takes the service settings from a read document: its "server" object, or the
 // whole document for an older flat file (whose other keys are then not carried
@@ -35,12 +38,14 @@ nlohmann::json build_config_json(const ServerConfig& settings, const std::vector
 QByteArray config_json_text(const nlohmann::json& document);
 
 // Replaces config_file_path() with the document's text in one step, so a crash
-// or a full disk never leaves half a file. False when it could not be written.
-bool write_config_json(const nlohmann::json& document);
+// or a full disk never leaves half a file. False when it could not be written,
+// with "Error writing <path>: <the system's reason>" in `error`.
+bool write_config_json(const nlohmann::json& document, QString* error = nullptr);
 
 // Builds the document and writes it when it differs from the file's. True when it
-// differed, that is when the service should reload, even if the write failed.
-// A file that cannot be used is reported to the log only: the window has shown
-// it when it read the file.
+// was written, that is when the service should reload. False when the file held
+// it already, or, with `error` set, when the file could not be read (it is left
+// as it is) or written. A file that cannot be used is reported to the log only:
+// the window has shown it when it read the file.
 bool update_config_json(const ServerConfig& settings, const std::vector<Workload>& catalog,
-                        ModelStore& store);
+                        ModelStore& store, QString* error = nullptr);

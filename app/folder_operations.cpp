@@ -1,6 +1,7 @@
 #include "app/folder_operations.h"
 
 #include "app/service_control.h"
+#include "platform/create_folder.h"
 #include "platform/last_error.h"
 #include "platform/file_move.h"
 #include "platform/recycle_bin.h"
@@ -55,7 +56,12 @@ int move_folder(const QString& source, const QString& target, QProgressDialog* d
             entry.isSymLink() ? entry.absoluteFilePath() : entry.canonicalFilePath());
         const QString destination = base + QDir::separator() + entry.fileName();
         if (isFolder(entry)) {
-            QDir(target).mkdir(entry.fileName());
+            // Without its copy an emptied source folder would be removed, and lost.
+            if (!Platform::createFolder(destination) && !QFileInfo(destination).isDir()) {
+                const quint32 code = Platform::lastError();
+                qCritical() << "Create folder error " << code << ", " << system_error_text(code);
+                return int(code);
+            }
             const int result = move_folder(origin, destination, dialog);
             if (result != 0)
                 return result;

@@ -21,6 +21,7 @@ bool recycle_file(const QString& path);
 FolderStats folder_statistics(const QString& folder);
 
 // Moves every file below `source` into `target`, keeping the folder structure;
-// 0 on success, else the error number of the file that could not be moved.
+// 0 on success, else the error number of the file that could not be moved or
+// the folder that could not be made; a source folder goes only once emptied.
 // Links are moved as they are, never followed.
 int move_folder(const QString& source, const QString& target, QProgressDialog* dialog);

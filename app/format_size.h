@@ -1,4 +1,5 @@
-// Byte counts as the window shows them: units of 1024, untranslated unit names.
+// Byte counts as the window shows them: units of 1024, unit names in the
+// language of the window, so that they match the rest of its texts.
 #pragma once
 
 #include <QString>

@@ -10,12 +10,18 @@
 
 using nlohmann::json;
 
-QByteArray read_all_bytes(const QString& path)
+QByteArray read_all_bytes(const QString& path, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
         return {};
-    return file.read(max_json_bytes + 1);
+    }
+    QByteArray bytes = file.read(max_json_bytes + 1);
+    if (error && file.error() != QFileDevice::NoError)
+        *error = file.errorString();
+    return bytes;
 }
 
 json parse_json(const QByteArray& bytes)
@@ -40,8 +46,12 @@ json::type_error json_type_error(const json& value, const char* expected)
 
 void show_parse_error(const QString& file, const char* message)
 {
-    const QString text = QCoreApplication::translate("UIWorkload", "Error parsing %1 %2")
-                             .arg(file, QString::fromUtf8(message ? message : ""));
+    show_file_error(QCoreApplication::translate("UIWorkload", "Error parsing %1 %2")
+                        .arg(file, QString::fromUtf8(message ? message : "")));
+}
+
+void show_file_error(const QString& text)
+{
     if (BramoApplication* app = BramoApplication::instance()) {
         app->show_dialog(QCoreApplication::translate("UIWorkload", "Error"), text,
                          QMessageBox::Ok, QMessageBox::Critical);

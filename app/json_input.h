@@ -17,9 +17,10 @@
 constexpr qint64 max_json_bytes = 16 * 1024 * 1024;
 constexpr int max_json_depth = 256;
 
-// The whole file; empty when it cannot be opened. Reads at most one byte beyond
-// max_json_bytes, so an oversized file is never held whole.
-QByteArray read_all_bytes(const QString& path);
+// The whole file; empty when it cannot be opened or read, with the system's
+// reason in `error`. Reads at most one byte beyond max_json_bytes, so an
+// oversized file is never held whole.
+QByteArray read_all_bytes(const QString& path, QString* error = nullptr);
 
 // Strict JSON (no comments, nothing after the value). Throws the library's
 // parse_error, or std::length_error for a document beyond the limits above.
@@ -57,3 +58,6 @@ void check_number_range(const nlohmann::json& value)
 // The modal "Error" box with "Error parsing <file> <message>". Without an
 // application object to show it (the stand-in service) the text goes to the log.
 void show_parse_error(const QString& file, const char* message);
+
+// The same box, or the log, with `text`.
+void show_file_error(const QString& text);

@@ -30,7 +30,7 @@ std::string ModelStore::kind_folder(ModelKind kind)
 
     fs::create_directories(path, ec);
     if (!ec) {
-        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+        fs::permissions(path, models_folder_perms, fs::perm_options::replace, ec);
         return name;
     }
     const QString text =

@@ -6,7 +6,13 @@
 #include "app/workload.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+
+// The models folder and its kind folders: owner and group write (the program and
+// the service share them), others only read, so that no other user can swap the
+// model files the service loads.
+constexpr std::filesystem::perms models_folder_perms = std::filesystem::perms(0775);
 
 class ModelStore
 {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <malloc.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +41,11 @@ bool gtkThemeInstalled()
 
 void tuneProcess()
 {
+    // Whatever the umask the program was started with, no one else may change
+    // what it makes: the service loads the models and config.json, and the
+    // settings steer the program. The folders it shares with the service get
+    // their group write explicitly.
+    umask(umask(0) | S_IWGRP | S_IWOTH);
     mallopt(M_MMAP_THRESHOLD, mmapThresholdBytes);
     mallopt(M_TRIM_THRESHOLD, trimThresholdBytes);
     mallopt(M_ARENA_MAX, arenas);

@@ -4,7 +4,9 @@
 #include "platform/last_error.h"
 #include "platform/service_control.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
+#include <QThread>
 
 namespace {
 
@@ -44,8 +46,11 @@ bool start_service(const QString& name)
     if (!service)
         return false;
     Platform::ServiceState state = Platform::ServiceState::Stopped;
-    if (service->queryStatus(&state) && state != Platform::ServiceState::Stopped)
+    if (service->queryStatus(&state) && state != Platform::ServiceState::Stopped) {
+        // The reason the caller tells; the system's own start would fail with it.
+        Platform::setLastError(Platform::ErrorServiceAlreadyRunning);
         return false;
+    }
     if (!service->start()) {
         log_last_error("StartServiceW()");
         return false;
@@ -64,5 +69,23 @@ bool stop_service(const QString& name)
         return false;
     }
     qInfo() << "Service stopped.";
+    return true;
+}
+
+bool service_running(const QString& name)
+{
+    const auto service = open_service(name);
+    Platform::ServiceState state = Platform::ServiceState::Stopped;
+    return service && service->queryStatus(&state) && state != Platform::ServiceState::Stopped;
+}
+
+bool wait_for_service_end(const QString& name, int timeout_ms)
+{
+    const QDeadlineTimer deadline(timeout_ms);
+    while (service_running(name)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
     return true;
 }

@@ -4,10 +4,15 @@
 
 #include <QString>
 
-// True when this call started the service; a running or pending one is left alone.
+// True when this call started the service; a running or pending one is left
+// alone, with the last error 1056 (already running).
 bool start_service(const QString& name);
 // True when the stop request was accepted; does not wait for the service to end.
 bool stop_service(const QString& name);
+// True while the service's process runs; false also when it is not registered.
+bool service_running(const QString& name);
+// Waits until the service has ended, at most `timeout_ms`; true when it has.
+bool wait_for_service_end(const QString& name, int timeout_ms);
 // One critical line: the call's name, " last error = ", the number and its text.
 void log_last_error(const char* call);
 QString system_error_text(quint32 code);

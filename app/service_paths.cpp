@@ -1,13 +1,15 @@
 #include "app/service_paths.h"
 
 #include "app/json_input.h"
+#include "app/model_store.h"
 #include "platform/registry.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -33,16 +35,12 @@ std::string root_from_config_file(const QString& config)
     return {};
 }
 
-// Owner and group write (the program and the service share the folder); others
-// only read, so that no other user can swap the model files the service loads.
 void make_folder(const QString& path)
 {
     if (QFileInfo(path).isDir() || !QDir().mkpath(path))
         return;
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                    | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                    | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                    | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    std::error_code ec;
+    std::filesystem::permissions(std::filesystem::u8path(path.toStdString()), models_folder_perms, ec);
 }
 
 } // namespace

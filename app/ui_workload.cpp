@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -80,7 +79,7 @@ UIWorkload::UIWorkload(QWidget* parent)
     connect(ui->btnDelete, &QPushButton::clicked, this, &UIWorkload::on_delete_checked);
     connect(ui->btnLoad, &QPushButton::clicked, this, &UIWorkload::on_download_checked);
     connect(ui->btnCancelLoad, &QPushButton::clicked, this, &UIWorkload::on_cancel_loading);
-    connect(ui->btnApply, &QPushButton::clicked, this, &UIWorkload::apply_settings);
+    connect(ui->btnApply, &QPushButton::clicked, this, &UIWorkload::on_apply_settings);
     connect(ui->edPort, &QLineEdit::textEdited, this, &UIWorkload::form_to_settings);
     connect(ui->edAfter, &QLineEdit::textEdited, this, &UIWorkload::form_to_settings);
     connect(ui->ckAfter, &QCheckBox::clicked, this, &UIWorkload::form_to_settings);
@@ -102,8 +101,7 @@ UIWorkload::UIWorkload(QWidget* parent)
     connect(&progress_timer, &QTimer::timeout, this, &UIWorkload::on_progress_timer);
     progress_timer.setInterval(1000);
 
-    ui->labStatusText->setText(tr("Checking..."));
-    ui->labStatusIco->setPixmap(QPixmap());
+    show_status_checking();
     check_server_status();
 
     apply_list_palette();

@@ -5,6 +5,7 @@
 #include "app/server_config.h"
 #include "gui/file_options_dialog.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QTimer>
 
@@ -33,6 +34,8 @@ public:
 
     // Status indicator and message line.
     void set_server_status(int status);
+    // "Checking..." without a dot while a status request is on its way.
+    void show_status_checking();
     void show_error(const QString& text);
     void show_info(const QString& text);
     void update_storage_info();
@@ -44,6 +47,8 @@ public:
     // The service's config.json and the settings page.
     void load_server_settings();
     void apply_settings();
+    // "Apply Settings": refuses a form whose port or idle minutes cannot be used.
+    void on_apply_settings();
     void settings_to_form();
     void form_to_settings();
     void on_cooperative_mode();
@@ -53,8 +58,13 @@ public:
     void check_server_status();
     void server_free_resources();
     void server_reload();
-    void on_start_service();
+    // True when it started the service, which is then followed until it answers.
+    bool on_start_service();
     void on_stop_service();
+    // Stops the service and waits until it has ended, so that it can start again.
+    void stop_service_and_wait();
+    // How the service takes a new address or folder.
+    void restart_service();
 
     // Downloads.
     std::unique_ptr<Transfer> init_transfer(const GNN::ModelFile& file, bool second_cloud);
@@ -83,6 +93,9 @@ protected:
 
 private:
     void show_message(const QString& text);
+    // In the message line while the window is shown; once it is closed, in a box
+    // of its own, and in the log either way.
+    void show_file_failure(const QString& text);
     // The list's two row colours from the look's tab backgrounds.
     void apply_list_palette();
     // Back to idle after the last transfer of a run, and config.json rewritten.
@@ -94,11 +107,26 @@ private:
     void server_request(const QString& path, std::function<void(const QByteArray&)> on_reply,
                         std::function<void(const QString&)> on_error, int timeout_ms);
     void on_free_resources_reply(const QByteArray& body);
+    // Status requests that fail are asked again for a while: the service this
+    // program just started needs a moment before it listens.
+    void follow_service_start();
+    // After config.json changed: a reload, or a restart when the service's
+    // address changed, which a reload cannot move.
+    void follow_config_change();
+    // Empty, or the message naming the settings field whose text cannot be used.
+    QString form_problem() const;
 
     FModel* model = nullptr;
     Ui::UIWorkload* ui;
     ServerConfig settings;
+    // config.json's settings as last read or written: the service listens at
+    // their address, and requests go there.
+    ServerConfig served;
     int server_status = 3;
+    // Status requests before this time are asked again on failure; only failures
+    // of the latest round count, so that an earlier one cannot end a later follow.
+    QDeadlineTimer status_retry_until;
+    int status_round = 0;
     QNetworkAccessManager network;
     std::vector<Transfer*> transfers;
     bool busy = false;
@@ -107,8 +135,9 @@ private:
     QTimer progress_timer;
     // Messages whose five seconds have not run out yet; their timers die with the window.
     int pending_messages = 0;
-    // A message that stays until the next one replaces it.
-    bool message_kept = false;
+    // The summary of the last run while it is shown: it stays until an info
+    // replaces it, and an error after it (the reload's) follows it.
+    QString run_summary;
     // Files of the current download run that failed, and why the first one did.
     int failed_files = 0;
     QString first_failure;

@@ -121,11 +121,13 @@ void UIWorkload::end_loading()
     model->refresh();
     update_storage_info();
     update_buttons();
-    apply_settings();
+    // First, so that a failed write or reload of config.json follows it.
     if (failed_files > 0) {
-        show_error(tr("%n file(s) not downloaded: %1", nullptr, failed_files).arg(first_failure));
-        message_kept = true;
+        const QString summary = tr("%n file(s) not downloaded: %1", nullptr, failed_files).arg(first_failure);
+        show_error(summary);
+        run_summary = summary;
     }
+    apply_settings();
 }
 
 void UIWorkload::note_failure(const QString& reason)

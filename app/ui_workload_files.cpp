@@ -17,13 +17,23 @@
 
 namespace {
 
+// `path` is `folder` or lies below it. A sibling whose name merely begins with
+// the folder's ("models2" beside "models") is not inside.
+bool pathInside(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    QString base = folder;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return path == folder || path == base || path.startsWith(base + QLatin1Char('/'));
+}
+
 // The new folder lies in the old one (or is it): the move would reach its own files.
 bool insideFolder(const QString& candidate, const QString& folder)
 {
     const QString inner = QFileInfo(candidate).canonicalFilePath();
-    const QString outer = QFileInfo(folder).canonicalFilePath();
-    return !inner.isEmpty() && !outer.isEmpty()
-           && (inner == outer || inner.startsWith(outer + QLatin1Char('/')));
+    return !inner.isEmpty() && pathInside(inner, QFileInfo(folder).canonicalFilePath());
 }
 
 QString megabytes(qint64 bytes)
@@ -38,7 +48,7 @@ bool moveServiceSettings(const QString& oldRoot, const QString& newRoot)
     auto service = Platform::openSettings(Platform::Scope::Machine, QStringLiteral("BRAMO"),
                                           QStringLiteral("Quelmo"));
     const QString config = service->value(QStringLiteral("config")).toString();
-    if (config.startsWith(oldRoot))
+    if (pathInside(config, oldRoot))
         service->setValue(QStringLiteral("config"),
                           QDir::cleanPath(newRoot + QLatin1Char('/') + config.mid(oldRoot.size())));
     service->setValue(QStringLiteral("models-root-path"), newRoot);
@@ -47,26 +57,30 @@ bool moveServiceSettings(const QString& oldRoot, const QString& newRoot)
 }
 
 // Top-level paths into the old folder become relative to the models folder.
-bool moveConfigJson(const QString& oldRoot, const QString& newRoot)
+// Why config.json was left as it is, unless its reading has told so already.
+QString moveConfigJson(const QString& oldRoot, const QString& newRoot)
 {
-    nlohmann::json document = read_config_json();
+    QString error;
+    nlohmann::json document = read_config_json(false, &error);
+    if (!error.isEmpty())
+        return QString();
     if (document.is_null())
         document = nlohmann::json::object();
     if (!document.is_object())
-        return false;
-    const std::string old = oldRoot.toStdString();
+        return QStringLiteral("config.json is not a JSON object; it was left as it is");
+    const std::size_t prefix = oldRoot.toStdString().size();
     for (auto& [key, value] : document.items()) {
         if (!value.is_string())
             continue;
         const std::string text = value.get<std::string>();
-        if (text.compare(0, old.size(), old) != 0)
+        if (!pathInside(QString::fromStdString(text), oldRoot))
             continue;
-        const std::size_t rest = text.find_first_not_of("/\\", old.size());
+        const std::size_t rest = text.find_first_not_of("/\\", prefix);
         value = rest == std::string::npos ? std::string() : text.substr(rest);
     }
     document["models-root-path"] = newRoot.toStdString();
-    write_config_json(document);
-    return true;
+    write_config_json(document, &error);
+    return error;
 }
 
 } // namespace
@@ -133,7 +147,8 @@ void UIWorkload::on_move_models_folder()
                               QMessageBox::Ok);
         return;
     }
-    on_stop_service();
+    // The service must not hold the files while they move.
+    stop_service_and_wait();
 
     QProgressDialog dialog(QString(), QString(), 0, stats.count, this);
     dialog.setCancelButton(nullptr);
@@ -145,11 +160,14 @@ void UIWorkload::on_move_models_folder()
 
     const int result = move_folder(root, chosen, &dialog);
     if (result != 0) {
+        // Closed first: a dialog left open behind the box paints as an empty frame.
+        dialog.close();
         QMessageBox::critical(this, tr("Error"),
                               tr("Error moving folder: ") + system_error_text(quint32(result)),
                               QMessageBox::Ok);
         load_server_settings();
-        dialog.close();
+        // Nothing was pointed elsewhere: the service goes on with the folder it had.
+        on_start_service();
         return;
     }
     // No trailing separator: the service appends its own.
@@ -161,10 +179,16 @@ void UIWorkload::on_move_models_folder()
         dialog.close();
         return;
     }
-    if (!moveConfigJson(root, newRoot))
-        show_error(QStringLiteral("config.json is not a JSON object; it was left as it is"));
+    const QString configError = moveConfigJson(root, newRoot);
     program_store().root = ModelStore(models_root_path()).root;
+    // The field follows the store now: the service's reply may come late or not at all.
+    settings_to_form();
+    // The service reads config.json and its folder as it starts; no reload needed.
     on_start_service();
-    server_reload();
+    // Closed before any box: left open behind it, it paints as an empty frame.
     dialog.close();
+    // A box, as for the move's other faults: the service's messages that follow
+    // would replace a line.
+    if (!configError.isEmpty())
+        QMessageBox::critical(this, tr("Error"), configError, QMessageBox::Ok);
 }

@@ -201,6 +201,8 @@ void UIWorkload::setupModelsPage()
     horizontalLayout_12->addWidget(label_3);
     horizontalLayout_11 = layout<QHBoxLayout>("horizontalLayout_11", -1, -1, 0, -1, -1);
     cbCloud = named<QComboBox>(frame_2, "cbCloud");
+    // Refilled in the new language on every switch: the box must fit the new texts.
+    cbCloud->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     horizontalLayout_11->addWidget(cbCloud);
     horizontalSpacer_2 = expandingSpacer();
     horizontalLayout_11->addItem(horizontalSpacer_2);
@@ -321,6 +323,7 @@ void UIWorkload::setupSettingsPage()
     cbMode = named<QComboBox>(frame_4, "cbMode");
     setFixedPolicy(cbMode, QSizePolicy::Fixed, QSizePolicy::Fixed);
     cbMode->setMaximumWidth(100);
+    cbMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     gridLayout->addWidget(cbMode, 1, 1);
     lblMode = named<QLabel>(frame_4, "lblMode");
     gridLayout->addWidget(lblMode, 0, 1);
@@ -450,7 +453,6 @@ void UIWorkload::retranslateUi(QWidget* w)
     btnStart->setText(tr("Start"));
     btnStop->setText(tr("Stop"));
     lblPort->setText(tr("Server Port"));
-    edPort->setInputMask(tr("00000"));
     cbMode->clear();
     cbMode->insertItems(0, {tr("Local"), tr("LAN")});
     lblMode->setText(tr("Server Mode"));
@@ -460,7 +462,6 @@ void UIWorkload::retranslateUi(QWidget* w)
     frame_5->setProperty("bramoShape", tr("RoundedFillBackBlack"));
     label_7->setText(tr("Memory and resources"));
     ckAfter->setText(tr("Free resources after idle period, minutes"));
-    edAfter->setInputMask(tr("000"));
     btnFree->setText(tr("Free Resources Now"));
     ckVRAM->setText(tr("Reserved VRAM for other applications"));
     ckOffload->setText(tr("Offload to CPU"));

@@ -4,11 +4,16 @@
 #include "app/service_control.h"
 #include "app/ui_workload.h"
 
+#include "platform/last_error.h"
+
 #include "nlohmann/json.hpp"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -16,6 +21,11 @@ const QString serviceName = QStringLiteral("BramoQuelmo");
 constexpr int requestTimeout = 20000;
 // The service's replies are a few bytes; a larger one is not the service's.
 constexpr qint64 maxReplyBytes = 1 << 20;
+// How long and how often the status is asked while a started service comes up.
+constexpr int followTime = 10000;
+constexpr int retryInterval = 250;
+// How long a stopped service may take to end before it is started again.
+constexpr int stopTime = 10000;
 
 // The service is started by the window once, when it first does not answer.
 bool service_autostart_pending = true;
@@ -25,7 +35,7 @@ bool service_autostart_pending = true;
 void UIWorkload::server_request(const QString& path, std::function<void(const QByteArray&)> on_reply,
                                 std::function<void(const QString&)> on_error, int timeout_ms)
 {
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1/%2").arg(settings.listen_port).arg(path));
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/%2").arg(served.listen_port).arg(path));
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(3);
@@ -82,18 +92,42 @@ void UIWorkload::server_request(const QString& path, std::function<void(const QB
 
 void UIWorkload::check_server_status()
 {
+    const int round = status_round;
+    // One failure can be reported twice; it must be retried once.
+    const auto failed = std::make_shared<bool>(false);
     server_request(
-        QString(), [this](const QByteArray&) { set_server_status(2); },
-        [this](const QString& message) {
+        QString(),
+        [this, round](const QByteArray&) {
+            if (round != status_round)
+                return;
+            status_retry_until = QDeadlineTimer();
+            set_server_status(2);
+        },
+        [this, round, failed](const QString& message) {
+            if (round != status_round || std::exchange(*failed, true))
+                return;
+            if (!status_retry_until.hasExpired()) {
+                QTimer::singleShot(retryInterval, this, [this, round] {
+                    if (round == status_round)
+                        check_server_status();
+                });
+                return;
+            }
+            // Once started, the follow tells how it went.
+            if (std::exchange(service_autostart_pending, false) && on_start_service())
+                return;
             set_server_status(3);
             show_error(message);
-            if (!service_autostart_pending)
-                return;
-            service_autostart_pending = false;
-            on_start_service();
-            QTimer::singleShot(3000, this, &UIWorkload::check_server_status);
         },
         requestTimeout);
+}
+
+void UIWorkload::follow_service_start()
+{
+    ++status_round;
+    status_retry_until = QDeadlineTimer(followTime);
+    show_status_checking();
+    check_server_status();
 }
 
 void UIWorkload::server_free_resources()
@@ -128,22 +162,51 @@ void UIWorkload::server_reload()
         [this](const QString& message) { show_error(message); }, requestTimeout);
 }
 
-void UIWorkload::on_start_service()
+void UIWorkload::follow_config_change()
+{
+    const bool moved = settings.listen_port != served.listen_port || settings.listen_ip != served.listen_ip;
+    served = settings;
+    if (!moved)
+        server_reload();
+    else if (service_running(serviceName))
+        restart_service();
+}
+
+bool UIWorkload::on_start_service()
 {
     if (start_service(serviceName)) {
         show_info(QStringLiteral("Service started"));
-        check_server_status();
-    } else {
-        show_error(QStringLiteral("Error starting service"));
+        follow_service_start();
+        return true;
     }
+    if (Platform::lastError() == Platform::ErrorServiceAlreadyRunning)
+        show_info(system_error_text(Platform::ErrorServiceAlreadyRunning).trimmed());
+    else
+        show_error(QStringLiteral("Error starting service"));
+    return false;
 }
 
 void UIWorkload::on_stop_service()
 {
     if (stop_service(serviceName)) {
+        // Answers still on their way are from before the stop, and nothing is followed.
+        ++status_round;
+        status_retry_until = QDeadlineTimer();
         show_info(QStringLiteral("Service stopped"));
         set_server_status(1);
     } else {
         show_error(QStringLiteral("Error stoping service"));
     }
+}
+
+void UIWorkload::stop_service_and_wait()
+{
+    on_stop_service();
+    wait_for_service_end(serviceName, stopTime);
+}
+
+void UIWorkload::restart_service()
+{
+    stop_service_and_wait();
+    on_start_service();
 }

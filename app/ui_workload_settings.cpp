@@ -16,11 +16,16 @@ bool domainJoined()
     return joined;
 }
 
-int portFromText(const QString& text)
+constexpr int highestPort = 65535;
+// The idle field holds three digits.
+constexpr int longestIdle = 999;
+
+// The decimal number in `text` when it lies in 1..`highest`, else 0.
+int numberUpTo(const QString& text, int highest)
 {
     bool ok = false;
-    const int port = text.toInt(&ok, 10);
-    return ok && port >= 1 && port <= 65534 ? port : ServerConfig().listen_port;
+    const int number = text.toInt(&ok, 10);
+    return ok && number >= 1 && number <= highest ? number : 0;
 }
 
 } // namespace
@@ -56,22 +61,33 @@ void UIWorkload::settings_to_form()
 
 void UIWorkload::form_to_settings()
 {
-    // No mode chosen and no port typed (the "!Config" state) keep the record's.
+    // No mode chosen (while the box is refilled) keeps the record's.
     if (ui->cbMode->currentIndex() >= 0)
         settings.listen_ip = domainJoined() && ui->cbMode->currentIndex() != 0 ? "0.0.0.0" : "127.0.0.1";
     settings.offload_to_cpu = ui->ckOffload->isChecked();
     settings.delay_init = ui->rbInitOnRequest->isChecked();
     settings.max_vram = ui->ckVRAM->isChecked() ? -ui->sbVRAM->value() : 0;
     settings.mmap = ui->ckMmap->isChecked();
-    if (ui->ckAfter->isChecked()) {
-        bool ok = false;
-        const int minutes = ui->edAfter->text().toInt(&ok, 10);
-        settings.free_after = ok ? minutes : 0;
-    } else {
+    // A text that is not a usable number (on its way to one, perhaps) gives the
+    // value config.json holds; "Apply Settings" names the field.
+    if (!ui->ckAfter->isChecked())
         settings.free_after = 0;
-    }
-    if (!ui->edPort->text().isEmpty())
-        settings.listen_port = portFromText(ui->edPort->text());
+    else if (const int minutes = numberUpTo(ui->edAfter->text(), longestIdle))
+        settings.free_after = minutes;
+    else
+        settings.free_after = served.free_after;
+    const int port = numberUpTo(ui->edPort->text(), highestPort);
+    settings.listen_port = port ? port : served.listen_port;
+}
+
+QString UIWorkload::form_problem() const
+{
+    const QString problem = tr("%1: enter a whole number from 1 to %2; nothing was applied");
+    if (!numberUpTo(ui->edPort->text(), highestPort))
+        return problem.arg(ui->lblPort->text()).arg(highestPort);
+    if (ui->ckAfter->isChecked() && !numberUpTo(ui->edAfter->text(), longestIdle))
+        return problem.arg(ui->ckAfter->text()).arg(longestIdle);
+    return QString();
 }
 
 void UIWorkload::on_cooperative_mode()
@@ -96,16 +112,11 @@ void UIWorkload::on_dedicated_mode()
 
 void UIWorkload::load_server_settings()
 {
-    const nlohmann::json document = read_config_json();
-    if (!settings_from_config_json(document, settings)) {
-        // The controls show the record, so that the first write holds its defaults.
-        settings_to_form();
-        const QSignalBlocker modeBlocker(ui->cbMode);
+    // Without a usable file the service runs on the record's defaults, and the
+    // next write holds them: the form shows them too.
+    if (!settings_from_config_json(read_config_json(), settings))
         set_server_status(0);
-        ui->cbMode->setCurrentIndex(-1);
-        ui->edPort->clear();
-        return;
-    }
+    served = settings;
     settings_to_form();
 }
 
@@ -116,6 +127,21 @@ void UIWorkload::apply_settings()
     // land in the file system's root.
     if (program_store().root.empty())
         return;
-    if (update_config_json(settings, program_catalog(), program_store()))
-        server_reload();
+    // A file that could not be written keeps the service on the old one: a reload
+    // would bring the old values back into the form.
+    QString error;
+    if (update_config_json(settings, program_catalog(), program_store(), &error))
+        follow_config_change();
+    else if (!error.isEmpty())
+        show_file_failure(error);
+}
+
+void UIWorkload::on_apply_settings()
+{
+    const QString problem = form_problem();
+    if (!problem.isEmpty()) {
+        show_error(problem);
+        return;
+    }
+    apply_settings();
 }

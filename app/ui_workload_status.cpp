@@ -1,9 +1,11 @@
 // The service status indicator, the message line and the storage line.
 #include "app/fmodel.h"
+#include "app/json_input.h"
 #include "app/format_size.h"
 #include "app/ui_workload.h"
 #include "app/ui_workload_form.h"
 #include "gui/ui_scale.h"
+#include "styles/extended_palette.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -45,30 +47,46 @@ void UIWorkload::set_server_status(int status)
     ui->labStatusText->setText(text);
 }
 
+void UIWorkload::show_status_checking()
+{
+    ui->labStatusText->setText(tr("Checking..."));
+    ui->labStatusIco->setPixmap(QPixmap());
+}
+
 void UIWorkload::show_error(const QString& text)
 {
+    // Pure red is too dim on the dark looks; the look names a red readable on its window.
     QPalette red = palette();
-    red.setBrush(QPalette::WindowText, Qt::red);
+    red.setBrush(QPalette::WindowText, Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
     ui->labProgress->setPalette(red);
-    show_message(text);
+    show_message(run_summary.isEmpty() ? text : run_summary + QStringLiteral("; ") + text);
 }
 
 void UIWorkload::show_info(const QString& text)
 {
+    run_summary.clear();
     ui->labProgress->setPalette(palette());
     show_message(text);
 }
 
+void UIWorkload::show_file_failure(const QString& text)
+{
+    qCritical().noquote() << text;
+    if (isVisible())
+        show_error(text);
+    else
+        show_file_error(text);
+}
+
 void UIWorkload::show_message(const QString& text)
 {
-    message_kept = false;
     // Texts may quote a reply or a file; a long one costs every repaint.
     constexpr int maxChars = 300;
     ui->labProgress->setText(text.size() > maxChars ? text.left(maxChars) + QChar(0x2026) : text);
     ui->labProgress->show();
     ++pending_messages;
     QTimer::singleShot(5000, this, [this] {
-        if (--pending_messages > 0 || busy || message_kept)
+        if (--pending_messages > 0 || busy || !run_summary.isEmpty())
             return;
         ui->labProgress->setText(QString());
         ui->labProgress->hide();

@@ -172,6 +172,7 @@ void FileOptionsDialog::mousePressEvent(QMouseEvent* event)
         resizing = true;
         lastGlobalPos = event->globalPos();
     } else if (!resizing && (options & Movable)) {
+        dragging = true;
         dragOffset = event->pos();
         setCursor(Qt::ArrowCursor);
     }
@@ -184,9 +185,11 @@ void FileOptionsDialog::mouseMoveEvent(QMouseEvent* event)
         QDialog::mouseMoveEvent(event);
         return;
     }
+    // Moves also reach the dialog from a child that took the press (a button
+    // the pointer leaves); only a press the dialog took itself drags it.
     if (resizing && (options & Resizable))
         dragResize(event->globalPos());
-    else if (options & Movable)
+    else if (dragging)
         move(pos() + event->pos() - dragOffset);
 }
 
@@ -197,6 +200,7 @@ void FileOptionsDialog::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     resizing = false;
+    dragging = false;
     setCursor(Qt::ArrowCursor);
 }
 

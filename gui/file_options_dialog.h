@@ -78,6 +78,7 @@ private:
     QPoint normalPos;
     int resizeZone = 0;
     bool resizing = false;
+    bool dragging = false;
     QPoint lastGlobalPos;
     int options = 0;
     QPointer<QMenu> titleMenu;

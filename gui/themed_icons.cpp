@@ -2,6 +2,7 @@
 
 #include "gui/style_icon_engine.h"
 #include "gui/ui_scale.h"
+#include "gui/widget_scaling.h"
 #include "styles/widget_properties.h"
 
 #include <QAbstractButton>
@@ -167,7 +168,15 @@ void setBramoIcon(QAbstractButton* button, const char* name)
     button->setIcon(icon);
     // A shaped button shows the icon at the file's own size times the scale.
     if (!button->property(Property::bramoShape).toString().isEmpty())
-        button->setIconSize(icon.actualSize(QSize(512, 512), QIcon::Normal, QIcon::Off));
+        setDesignIconSize(button, fileIconSize(icon));
+}
+
+QSize fileIconSize(const QIcon& icon)
+{
+    // The pictures of a themed icon are drawn at the current scale.
+    const QSize drawn = icon.actualSize(QSize(512, 512), QIcon::Normal, QIcon::Off);
+    const double scale = currentScale();
+    return QSize(qRound(drawn.width() / scale), qRound(drawn.height() / scale));
 }
 
 void setBramoIcon(QAbstractButton* button, const char* name, const char* shape, const QSize& size)

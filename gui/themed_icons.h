@@ -33,6 +33,9 @@ void setBramoIcon(QAbstractButton* button, const char* name);
 // themed icon, a null one included.
 void setBramoIcon(QAbstractButton* button, const char* name, const char* shape, const QSize& size);
 
+// The size of a themed icon's file, the icon's size at scale 1.
+QSize fileIconSize(const QIcon& icon);
+
 QPixmap pixmapWithOpacity(const QPixmap& pixmap, double opacity);
 
 } // namespace Bramo::Style

@@ -4,11 +4,13 @@
 #include "styles/modern_shadow.h"
 #include "styles/widget_properties.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLayout>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -163,6 +165,66 @@ void scaleMaximumSize(QWidget* widget, double scale)
     widget->setMaximumSize(scaledSize(design, scale));
 }
 
+// A font size the widget sets itself, as a heading does. An inherited size
+// follows the application font, which is scaled on its own.
+bool hasOwnFontSize(const QWidget* widget)
+{
+    const QFont own = widget->font();
+    if (!widget->testAttribute(Qt::WA_SetFont) || !(own.resolve() & QFont::SizeResolved))
+        return false;
+    // A widget's font also carries the size bits its parents set; then only
+    // a size other than the parent's is the widget's own.
+    const QWidget* parent = widget->isWindow() ? nullptr : widget->parentWidget();
+    if (!parent || !(parent->font().resolve() & QFont::SizeResolved))
+        return true;
+    const QFont inherited = parent->font();
+    return own.pointSizeF() != inherited.pointSizeF() || own.pixelSize() != inherited.pixelSize();
+}
+
+void scaleFont(QWidget* widget, double scale)
+{
+    QFont font = widget->font();
+    QVariant points = widget->property(Property::PointSizeScaled);
+    QVariant pixels = widget->property(Property::PixelSizeScaled);
+    if (!points.isValid() && !pixels.isValid()) {
+        if (scale == 1 || !hasOwnFontSize(widget))
+            return;
+        if (font.pointSizeF() > 0) {
+            points = font.pointSizeF();
+            widget->setProperty(Property::PointSizeScaled, points);
+        } else {
+            pixels = font.pixelSize();
+            widget->setProperty(Property::PixelSizeScaled, pixels);
+        }
+    }
+    if (points.isValid())
+        font.setPointSizeF(points.toDouble() * scale);
+    else
+        font.setPixelSize(std::max(1, scaled(pixels.toInt(), scale)));
+    widget->setFont(font);
+}
+
+void scaleIconSize(QWidget* widget, double scale)
+{
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button)
+        return;
+    const QVariant stored = button->property(Property::IconSizeScaled);
+    QSize design;
+    if (stored.isValid()) {
+        design = stored.toSize();
+    } else {
+        // The style's own button icon size grows with the look's scale already;
+        // only a size set on the button is a design value.
+        const int standard = button->style()->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, button);
+        design = button->iconSize();
+        if (scale == 1 || design.isEmpty() || design == QSize(standard, standard))
+            return;
+        button->setProperty(Property::IconSizeScaled, design);
+    }
+    button->setIconSize(scaledSize(design, scale));
+}
+
 } // namespace
 
 void scaleWidget(QWidget* widget, double scale, bool recursive)
@@ -176,6 +238,8 @@ void scaleWidget(QWidget* widget, double scale, bool recursive)
             scaleMinimumSize(widget, scale);
         if (constraint != QLayout::SetMaximumSize && constraint != QLayout::SetMinAndMaxSize)
             scaleMaximumSize(widget, scale);
+        scaleFont(widget, scale);
+        scaleIconSize(widget, scale);
     }
     for (QObject* child : widget->children()) {
         if (child->isWidgetType()) {
@@ -185,6 +249,13 @@ void scaleWidget(QWidget* widget, double scale, bool recursive)
             scaleLayout(layout, scale);
         }
     }
+}
+
+void setDesignIconSize(QAbstractButton* button, const QSize& design)
+{
+    button->setProperty(Property::IconSizeScaled, design);
+    const bool ignore = hasTrueProperty(button, Property::IgnoreScale);
+    button->setIconSize(ignore ? design : scaledSize(design, currentScale()));
 }
 
 void scaleWidgetToStyle(QWidget* widget, bool recursive)

@@ -114,10 +114,12 @@ enum ExtendedColorRole {
     ComboboxHoveredColor = 106,
     ComboboxClickedColor = 107,
     ComboBoxFrameColor = 108,
-    SliderRightColor = 109
+    SliderRightColor = 109,
+    // Error messages, readable on the look's window colours.
+    ErrorText = 110
 };
 
-constexpr int extendedColorRoleCount = 110;
+constexpr int extendedColorRoleCount = 111;
 
 // The role names by number, as the palette files spell them.
 constexpr const char* extendedColorRoleNames[extendedColorRoleCount] = {
@@ -230,7 +232,8 @@ constexpr const char* extendedColorRoleNames[extendedColorRoleCount] = {
     "ComboboxHoveredColor",
     "ComboboxClickedColor",
     "ComboBoxFrameColor",
-    "SliderRightColor"
+    "SliderRightColor",
+    "ErrorText"
 };
 
 } // namespace Bramo::Style

@@ -48,7 +48,6 @@ namespace {
 
 constexpr int animationInterval = 40;
 constexpr int normalWeight = 50;
-constexpr int iconSizeLimit = 512;
 constexpr int sliderCursorHotX = 18;
 constexpr int sliderCursorHotY = 6;
 
@@ -141,8 +140,8 @@ void polishIconButton(QAbstractButton* button, const QString& shape)
     if (button->icon().isNull() || shape.isEmpty())
         return;
     if (size.width() <= 0 || size.height() <= 0)
-        size = button->icon().actualSize(QSize(iconSizeLimit, iconSizeLimit));
-    button->setIconSize(size);
+        size = fileIconSize(button->icon());
+    setDesignIconSize(button, size);
 }
 
 } // namespace

@@ -68,6 +68,9 @@ constexpr char SpacingScaled[] = "SpacingScaled";
 constexpr char MinSizeScaled[] = "MinSizeScaled";
 constexpr char MaxSizeScaled[] = "MaxSizeScaled";
 constexpr char FontSizeScaled[] = "FontSizeScaled";
+constexpr char PointSizeScaled[] = "PointSizeScaled";
+constexpr char PixelSizeScaled[] = "PixelSizeScaled";
+constexpr char IconSizeScaled[] = "IconSizeScaled";
 } // namespace Property
 
 // Values of "bramoShape".

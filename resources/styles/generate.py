@@ -34,11 +34,12 @@ COMMON = {
 LOOKS = {
     "ModernDarkShadow": {
         "window": (47, 47, 47), "base": (63, 63, 63), "alternate": (55, 55, 55),
-        "text": (255, 255, 255), "dim": (200, 200, 200), "disabled": (105, 105, 105),
-        "border": (96, 96, 96), "control": (70, 70, 70), "hover": (85, 85, 85),
+        "text": (255, 255, 255), "dim": (200, 200, 200), "disabled": (150, 150, 150),
+        "error": (255, 140, 130), "border": (96, 96, 96), "control": (70, 70, 70), "hover": (85, 85, 85),
         "pressed": (40, 40, 40), "deep": (40, 40, 40), "shadow": (20, 20, 20),
         "buttonHover": (85, 85, 85), "buttonPressed": (40, 40, 40), "toolHover": (85, 85, 85),
         "light": (96, 96, 96), "midlight": (80, 80, 80), "mid": (55, 55, 55), "dark": (30, 30, 30),
+        "selectDisabled": (55, 55, 55),
         "tooltip": (30, 30, 30), "link": (110, 180, 255), "visited": (200, 165, 255),
         "indicatorFrame": (150, 150, 150), "glyph": (220, 220, 220), "glyphStrong": (255, 255, 255),
         "scrollSlider": (100, 100, 100), "sliderHandle": (220, 220, 220),
@@ -46,14 +47,14 @@ LOOKS = {
     },
     "ModernLightShadow": {
         "window": (199, 199, 199), "base": (243, 243, 243), "alternate": (230, 230, 230),
-        "text": (0, 0, 0), "dim": (60, 60, 60), "disabled": (150, 150, 150),
-        "border": (109, 109, 109), "control": (220, 220, 220), "hover": (235, 235, 235),
+        "text": (0, 0, 0), "dim": (60, 60, 60), "disabled": (100, 100, 100),
+        "error": (160, 20, 10), "border": (109, 109, 109), "control": (220, 220, 220), "hover": (235, 235, 235),
         "pressed": (180, 180, 180), "deep": (185, 185, 185), "shadow": (90, 90, 90),
         # Behind white text: a hovered or pressed push button; a hovered tool button, which
         # also carries black text while checked, hence the middle grey.
         "buttonHover": (96, 96, 96), "buttonPressed": (64, 64, 64), "toolHover": (117, 117, 117),
         "light": (255, 255, 255), "midlight": (160, 160, 160), "mid": (170, 170, 170),
-        "dark": (130, 130, 130),
+        "dark": (130, 130, 130), "selectDisabled": (205, 205, 205),
         "tooltip": (255, 255, 225), "link": (0, 80, 170), "visited": (110, 40, 160),
         "indicatorFrame": (90, 90, 90), "glyph": (50, 50, 50), "glyphStrong": (0, 0, 0),
         "scrollSlider": (150, 150, 150), "sliderHandle": (255, 255, 255),
@@ -61,13 +62,13 @@ LOOKS = {
     },
     "ModernMidShadow": {
         "window": (65, 65, 65), "base": (85, 85, 85), "alternate": (75, 75, 75),
-        "text": (255, 255, 255), "dim": (215, 215, 215), "disabled": (105, 105, 105),
-        "border": (139, 139, 139), "control": (90, 90, 90), "hover": (105, 105, 105),
+        "text": (255, 255, 255), "dim": (215, 215, 215), "disabled": (178, 178, 178),
+        "error": (255, 190, 180), "border": (139, 139, 139), "control": (90, 90, 90), "hover": (105, 105, 105),
         "pressed": (55, 55, 55), "deep": (55, 55, 55), "shadow": (30, 30, 30),
         "buttonHover": (105, 105, 105), "buttonPressed": (55, 55, 55),
         "toolHover": (105, 105, 105),
         "light": (120, 120, 120), "midlight": (100, 100, 100), "mid": (75, 75, 75),
-        "dark": (45, 45, 45),
+        "dark": (45, 45, 45), "selectDisabled": (75, 75, 75),
         "tooltip": (45, 45, 45), "link": (160, 215, 255), "visited": (225, 200, 255),
         "indicatorFrame": (170, 170, 170), "glyph": (230, 230, 230), "glyphStrong": (255, 255, 255),
         "scrollSlider": (120, 120, 120), "sliderHandle": (230, 230, 230),
@@ -92,7 +93,7 @@ def standard_roles(c):
         "Base": same(c["base"]),
         "Window": same(c["window"]),
         "Shadow": same(c["shadow"]),
-        "Highlight": (c["select"], c["mid"]),
+        "Highlight": (c["select"], c["selectDisabled"]),
         "HighlightedText": (c["onAccent"], c["disabled"]),
         "Link": (c["link"], c["disabled"]),
         "LinkVisited": (c["visited"], c["disabled"]),
@@ -204,6 +205,7 @@ def extended_roles(c):
         "ComboboxClickedColor": c["pressed"],
         "ComboBoxFrameColor": c["border"],
         "SliderRightColor": c["hover"],
+        "ErrorText": c["error"],
     }
 
 
@@ -221,6 +223,13 @@ HIGHLIGHTED_TEXT_FILLS = ["RoundButtonHoveredColor", "RoundButtonCheckedColor",
                           "MenuItemHighlight"]
 # A checked tool button that is not hovered keeps ButtonText on its hover fill.
 BUTTON_TEXT_FILLS = ["ToolButtonHighlight", "ButtonHoveredColor"]
+# Error messages stand on the dialog's body, its title band and its panels.
+ERROR_TEXT_FILLS = ["TabRealBackgroundColor", "TabBackgroundColor", "WindowBase"]
+# Disabled text, which needs 3:1, on the fills of disabled controls and of the dialogs.
+DISABLED_TEXT_PAIRS = [("WindowText", "Window"), ("Text", "Base"), ("Text", "AlternateBase"),
+                       ("ButtonText", "Button"), ("HighlightedText", "Highlight")]
+DISABLED_TEXT_FILLS = ["RoundButtonDisabledColor", "ButtonDisabledColor", "ComboboxNormalColor",
+                       "WindowBase", "TabBackgroundColor", "TabRealBackgroundColor"]
 
 
 def luminance(rgb):
@@ -257,6 +266,19 @@ def check_contrast(name, standard, extended):
             ratio = contrast(standard[text][0], extended[back])
             if ratio < 4.5:
                 failures.append(f"{name}: {text} on {back} is {ratio:.2f}:1")
+    for back in ERROR_TEXT_FILLS:
+        ratio = contrast(extended["ErrorText"], extended[back])
+        if ratio < 4.5:
+            failures.append(f"{name}: ErrorText on {back} is {ratio:.2f}:1")
+    for text, back in DISABLED_TEXT_PAIRS:
+        ratio = contrast(standard[text][1], standard[back][1])
+        if ratio < 3:
+            failures.append(f"{name}: disabled {text} on {back} is {ratio:.2f}:1")
+    for text in ("WindowText", "Text", "ButtonText"):
+        for back in DISABLED_TEXT_FILLS:
+            ratio = contrast(standard[text][1], extended[back])
+            if ratio < 3:
+                failures.append(f"{name}: disabled {text} on {back} is {ratio:.2f}:1")
     return failures
 
 
@@ -434,7 +456,7 @@ def main():
         files = ["Standard.palette", "Extended.palette"] + sorted(pictures)
         write(folder / f"{name}.qrc", qrc(f"/Styles/{name}", files))
     if failures:
-        sys.exit("Contrast below 4.5:1:\n" + "\n".join(failures))
+        sys.exit("Contrast too low:\n" + "\n".join(failures))
 
 
 if __name__ == "__main__":

@@ -8,8 +8,20 @@
         <translation> GB</translation>
     </message>
     <message>
+        <source> KB</source>
+        <translation> KB</translation>
+    </message>
+    <message>
+        <source> MB</source>
+        <translation> MB</translation>
+    </message>
+    <message>
         <source>!Config</source>
         <translation>Configuration file not found!</translation>
+    </message>
+    <message>
+        <source>%1: enter a whole number from 1 to %2; nothing was applied</source>
+        <translation>%1: enter a whole number from 1 to %2; nothing was applied</translation>
     </message>
     <message>
         <source>%1 of %2 (%3/sec)</source>

@@ -27,8 +27,20 @@
         <translation> ГБ</translation>
     </message>
     <message>
+        <source> KB</source>
+        <translation> КБ</translation>
+    </message>
+    <message>
+        <source> MB</source>
+        <translation> МБ</translation>
+    </message>
+    <message>
         <source>!Config</source>
         <translation>Файл конфигурации не найден!</translation>
+    </message>
+    <message>
+        <source>%1: enter a whole number from 1 to %2; nothing was applied</source>
+        <translation>%1: введите целое число от 1 до %2; настройки не применены</translation>
     </message>
     <message>
         <source>%1 of %2 (%3/sec)</source>
@@ -89,6 +101,14 @@
     <message>
         <source>Error creating directory %1 : %2</source>
         <translation>Ошибка создания папки %1 : %2</translation>
+    </message>
+    <message>
+        <source>Error reading %1: %2</source>
+        <translation>Ошибка чтения %1: %2</translation>
+    </message>
+    <message>
+        <source>Error writing %1: %2</source>
+        <translation>Ошибка записи %1: %2</translation>
     </message>
     <message>
         <source>Error moving folder: </source>

@@ -78,6 +78,8 @@ private slots:
             << withFile(R"({"kind":"vae","filename":"f","size":1,"urls":null},)"
                         R"({"kind":"vae","filename":"g","size":1,"urls":[]})")
             << "/a:; /b:; /w:f,g" << "";
+        QTest::newRow("dots inside a name")
+            << withFile(R"({"kind":"vae","filename":"..v1..5.gguf","size":1})") << "/a:; /b:; /w:..v1..5.gguf" << "";
 
         const QString kept = "/b:; /a:";   // read before the fault, in document order
         QTest::newRow("size as a string")
@@ -112,6 +114,11 @@ private slots:
             << withFile(R"({"kind":"vae","filename":"f","size":1e30})") << kept << "number out of range: 1e+30";
         QTest::newRow("size negative")
             << withFile(R"({"kind":"vae","filename":"f","size":-5})") << kept << "number out of range: -5";
+        for (const char* name : {"../../escape", "..", ".", "/etc/passwd", "sub/name", "sub\\\\name"}) {
+            QTest::addRow("file name %s", name)
+                << withFile(R"({"kind":"vae","filename":")" + QByteArray(name) + R"(","size":1})") << kept
+                << "not a plain name inside its kind folder";
+        }
         QTest::newRow("min_gb beyond int")
             << "[" + bWorkload + R"(,{"type":"t","min_gb":1e20,"models":[]}])" << "/b:"
             << "number out of range: 1e+20";

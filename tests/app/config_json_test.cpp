@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using nlohmann::json;
 
 namespace {
@@ -190,8 +192,9 @@ private slots:
             QVERIFY(catcher.boxes[0].text.startsWith("Error parsing " + configPath + " "));
             QVERIFY2(catcher.boxes[0].text.contains(error), qPrintable(catcher.boxes[0].text));
         }
-        // Reading never touches the user's file.
+        // Reading never touches the user's file; one it cannot use is kept whole.
         QCOMPARE(TestSupport::readFile(configPath), document);
+        QCOMPARE(TestSupport::readFile(configPath + ".bak"), usable ? QByteArray() : document);
     }
 
     void modelsList()
@@ -273,11 +276,54 @@ private slots:
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"config.json"});
     }
 
-    void unwritableFile()
+    // A file that cannot be read or written is told with the system's reason and
+    // left as it is; one that cannot be read is not taken for a missing one.
+    void failedAccess_data()
     {
-        setConfigValue(dir->filePath("no/such/folder/config.json"));
-        QVERIFY(!write_config_json(json::object()));
-        QVERIFY(update_config_json(ServerConfig(), {}, *store));
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("no such folder") << "no/such/folder/config.json" << "Error writing";
+        QTest::newRow("a file for its folder") << "plain/config.json" << "Error writing";
+        QTest::newRow("a folder in its place") << "folder/config.json" << "Error reading";
+        QTest::newRow("no read permission") << "locked/config.json" << "Error reading";
+    }
+    void failedAccess()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, failure);
+        const QString path = dir->filePath(config);
+        const QByteArray content = R"({"server": {"listen-port": 5}})";
+        if (config.startsWith("plain/"))
+            TestSupport::writeFile(dir->filePath("plain"), "a file");
+        if (config.startsWith("folder/"))
+            QDir().mkpath(path);
+        if (config.startsWith("locked/")) {
+            if (geteuid() == 0)
+                QSKIP("root reads any file");
+            TestSupport::writeFile(path, content);
+            QFile::setPermissions(path, QFileDevice::WriteOwner);
+        }
+        setConfigValue(path);
+        const QStringList before = QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        QString error;
+        QVERIFY(!update_config_json(ServerConfig(), {}, *store, &error));
+        QVERIFY2(error.startsWith(failure + " " + path + ": "), qPrintable(error));
+        QVERIFY2(error.size() > failure.size() + path.size() + 3, qPrintable(error));
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        if (failure == "Error reading") {
+            MessageBoxCatcher catcher;
+            QVERIFY(read_config_json().is_null());
+            QCOMPARE(catcher.boxes.size(), 1);
+            QCOMPARE(catcher.boxes[0].text, error);
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            if (QFileInfo(path).isFile())
+                QCOMPARE(TestSupport::readFile(path), content);
+        } else {
+            QString written;
+            QVERIFY(!write_config_json(json::object(), &written));
+            QCOMPARE(written, error);
+        }
     }
 
 private:

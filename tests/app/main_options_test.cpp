@@ -1,6 +1,10 @@
 #include "tests/support/test_main.h"
 
+#include <QDirIterator>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <filesystem>
 
 namespace {
 
@@ -13,13 +17,22 @@ struct Run
 
 // The program either prints a list and exits, or goes on to its window, which
 // this test does not wait for.
-Run runProgram(const QStringList& arguments)
+Run runProgram(const QStringList& arguments, const QString& umask = QString(),
+               const QString& home = QString())
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!home.isEmpty()) {
+        environment.insert("XDG_CONFIG_HOME", home + "/config");
+        environment.insert("XDG_DATA_HOME", home + "/data");
+    }
     process.setProcessEnvironment(environment);
-    process.start(HARBELL_EXECUTABLE, arguments);
+    if (umask.isEmpty())
+        process.start(HARBELL_EXECUTABLE, arguments);
+    else
+        process.start("/bin/sh", QStringList{"-c", "umask " + umask + " && exec \"$0\" \"$@\"",
+                                             HARBELL_EXECUTABLE} + arguments);
     Run run;
     run.finished = process.waitForFinished(5000);
     if (!run.finished) {
@@ -61,6 +74,29 @@ private slots:
         QVERIFY2(run.output.startsWith(heading), run.output.left(200).constData());
         QVERIFY(run.output.contains(entry));
         QVERIFY(run.output.endsWith("\n"));
+    }
+
+    // Started under umask 000, the program makes no file or folder that others
+    // (or its group, for the settings) can write.
+    void madeUnderUmaskZero()
+    {
+        // Folders of its own: the other runs have made the settings already.
+        const QTemporaryDir home;
+        const Run run = runProgram({"--styles"}, "000", home.path());
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        const QString settings = home.path() + "/config/BRAMO/Harbell.conf";
+        QVERIFY(QFileInfo::exists(settings));
+        QCOMPARE(std::filesystem::status(settings.toStdString()).permissions(), std::filesystem::perms(0644));
+        for (const QString& folder : {home.path() + "/config", home.path() + "/data"}) {
+            QDirIterator made(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                              QDirIterator::Subdirectories);
+            while (made.hasNext()) {
+                const QFileInfo entry(made.next());
+                QVERIFY2(!(entry.permissions() & (QFileDevice::WriteOther | QFileDevice::WriteGroup)),
+                         qPrintable(entry.filePath()));
+            }
+        }
     }
 
     void notOptions_data()

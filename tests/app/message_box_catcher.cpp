@@ -10,16 +10,30 @@ MessageBoxCatcher::MessageBoxCatcher()
     poll.start(5);
 }
 
+namespace {
+
+QStringList windowsBehind(const QWidget* box)
+{
+    QStringList names;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != box && window->isVisible())
+            names.append(QString::fromLatin1(window->metaObject()->className()));
+    }
+    return names;
+}
+
+} // namespace
+
 void MessageBoxCatcher::closeOpenBox()
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        boxes.append({box->windowTitle(), box->text(), box->icon()});
+        boxes.append({box->windowTitle(), box->text(), box->icon(), windowsBehind(box)});
         box->done(QMessageBox::Ok);
     } else if (auto* box = qobject_cast<BramoMessageBox*>(modal)) {
-        boxes.append({box->windowTitle(), box->text(), box->icon()});
+        boxes.append({box->windowTitle(), box->text(), box->icon(), windowsBehind(box)});
         box->done(QMessageBox::Ok);
     }
 }

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
 
@@ -18,6 +19,8 @@ public:
         QString title;
         QString text;
         QMessageBox::Icon icon;
+        // Class names of the other windows shown while the box was open.
+        QStringList behind;
     };
 
     MessageBoxCatcher();

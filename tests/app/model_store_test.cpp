@@ -1,4 +1,5 @@
 #include "app/model_store.h"
+#include "app/process_tuning.h"
 #include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
 #include "tests/app/message_box_catcher.h"
@@ -8,6 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <filesystem>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,6 +40,23 @@ private slots:
         QCOMPARE(QDir(dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{"clipv", "ctrln", "diff", "ipa", "llm", "lora", "unet", "vae"}));
         QCOMPARE(store.root, dir->path().toStdString());
+    }
+
+    // Started under umask 000, the program still makes nothing others can write:
+    // the kind folders are shared with the service like the models folder.
+    void foldersUnderUmaskZero()
+    {
+        umask(0);
+        tuneProcess();
+        const QString root = dir->path() + "/made/models";
+        ModelStore store(root.toStdString());
+        const auto mode = [](const QString& path) {
+            return std::filesystem::status(path.toStdString()).permissions();
+        };
+        for (const char* kind : {"unet", "llm", "diff", "vae", "lora", "ctrln", "clipv", "ipa"})
+            QCOMPARE(mode(root + "/" + kind), models_folder_perms);
+        QCOMPARE(mode(dir->path() + "/made"), std::filesystem::perms(0755));
+        QCOMPARE(mode(root), std::filesystem::perms(0755));
     }
 
     void filePaths()

@@ -4,6 +4,7 @@
 #include "app/transfer.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
+#include "styles/extended_palette.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/model_fixtures.h"
@@ -251,19 +252,29 @@ private slots:
 
     // The run ends with the count and the first reason, in red, and the line
     // keeps them past the five seconds of other messages until the next action.
+    // The reload that follows the run fails (nothing listens): its error comes
+    // after the summary instead of replacing it.
     void failedRunIsTold()
     {
+        // A key the program does not write: config.json is rewritten after the run.
+        const quint16 port = closedPort();
+        TestSupport::writeFile(modelsRoot() + "/config.json",
+                               QString(R"({"server": {"listen-port": %1}, "old": 1})").arg(port).toUtf8());
         UIWorkload window;
         check(window, "Missing");
         window.on_download_checked();
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
         auto* line = window.findChild<QLabel*>("labProgress");
         const QString told = "2 files not downloaded: The server answered 404 Not Found";
-        QCOMPARE(line->text(), told);
+        QVERIFY2(line->text().startsWith(told), qPrintable(line->text()));
         QVERIFY(line->isVisibleTo(&window));
-        QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(line->palette().color(QPalette::WindowText),
+                 Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
+        const QString reload = QString("; http://127.0.0.1:%1/bramo/v1/reload: Connection refused").arg(port);
+        QTRY_COMPARE(line->text(), told + reload);
         QTest::qWait(5500);
-        QCOMPARE(line->text(), told);
+        // A later status check's error may have taken the reload's place.
+        QVERIFY2(line->text().startsWith(told + "; "), qPrintable(line->text()));
         QVERIFY(line->isVisibleTo(&window));
 
         // Nothing checked: the run starts and ends at once, and says nothing.

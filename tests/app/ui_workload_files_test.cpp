@@ -190,6 +190,41 @@ private slots:
         QCOMPARE(QString::fromStdString(document.at("models-root-path").get<std::string>()), newRoot);
         QCOMPARE(document.at("lora").get<std::string>(), std::string("lora/style.safetensors"));
         QCOMPARE(QString::fromStdString(program_store().root), newRoot);
+        // No service answers here: the field follows the move by itself.
+        QCOMPARE(window.findChild<QLineEdit*>("edModelsFolder")->text(), newRoot);
+    }
+
+    // "models2" beside "models" merely begins with its name: neither the service's
+    // record of a config.json there nor a path into it inside the file moves.
+    void moveLeavesTheSiblingFolder()
+    {
+        const QString oldRoot = modelsRoot();
+        placeFile(oldRoot, "vae", "ae.safetensors", 10);
+        const QString sibling = oldRoot + "2";
+        const QString config = sibling + "/config.json";
+        nlohmann::json document = {{"server", {{"listen-port", closedPort()}}},
+                                   {"output", (sibling + "/out").toStdString()},
+                                   {"lora", (oldRoot + "/lora/x").toStdString()},
+                                   {"root", oldRoot.toStdString()}};
+        TestSupport::writeFile(config, QByteArray::fromStdString(document.dump()));
+        auto settings = serviceSettings();
+        settings->setValue("config", config);
+        settings->sync();
+        const QString newRoot = sandboxPath("beside");
+        QDir().mkpath(newRoot);
+
+        UIWorkload window;
+        answerFolderPicker(newRoot);
+        window.on_move_models_folder();
+
+        QVERIFY2(boxes->boxes.isEmpty(), qPrintable(boxes->boxes.value(0).text));
+        QVERIFY(QFile::exists(newRoot + "/vae/ae.safetensors"));
+        QCOMPARE(serviceSettings()->value("config").toString(), config);
+        document = nlohmann::json::parse(TestSupport::readFile(config).toStdString());
+        QCOMPARE(QString::fromStdString(document.at("output").get<std::string>()), sibling + "/out");
+        QCOMPARE(document.at("lora").get<std::string>(), std::string("lora/x"));
+        QCOMPARE(document.at("root").get<std::string>(), std::string());
+        QCOMPARE(QString::fromStdString(document.at("models-root-path").get<std::string>()), newRoot);
     }
 
     void moveRefused_data()

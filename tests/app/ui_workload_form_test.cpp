@@ -57,9 +57,10 @@ private slots:
         ui.edPort->clear();
         QTest::keyClicks(ui.edPort, "1234567");
         QCOMPARE(ui.edPort->text(), QString("12345"));
+        // A letter stays where it was typed, for "Apply Settings" to name the field.
         ui.edAfter->clear();
         QTest::keyClicks(ui.edAfter, "9x876");
-        QCOMPARE(ui.edAfter->text(), QString("987"));
+        QCOMPARE(ui.edAfter->text(), QString("9x8"));
         QCOMPARE(ui.sbVRAM->singleStep(), 0.1);
         QCOMPARE(ui.sbVRAM->minimum(), 0.0);
         QCOMPARE(ui.sbVRAM->maximum(), 32.0);

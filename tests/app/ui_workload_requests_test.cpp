@@ -3,6 +3,7 @@
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
+#include "styles/extended_palette.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/app_test_main.h"
@@ -12,12 +13,16 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -60,6 +65,17 @@ public:
 QString messageLine(UIWorkload& window)
 {
     return window.findChild<QLabel*>("labProgress")->text();
+}
+
+// Ticks the idle box, types `minutes` and presses "Apply Settings".
+void applyIdleMinutes(UIWorkload& window, const QString& minutes)
+{
+    auto* idle = window.findChild<QCheckBox*>("ckAfter");
+    if (!idle->isChecked())
+        QTest::mouseClick(idle, Qt::LeftButton);
+    window.findChild<QLineEdit*>("edAfter")->clear();
+    QTest::keyClicks(window.findChild<QLineEdit*>("edAfter"), minutes);
+    QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
 }
 
 } // namespace
@@ -148,7 +164,7 @@ private slots:
         QTRY_VERIFY2(messageLine(window).startsWith(message), qPrintable(messageLine(window)));
         QVERIFY(messageLine(window).size() <= 301);
         const QColor colour = window.findChild<QLabel*>("labProgress")->palette().color(QPalette::WindowText);
-        QCOMPARE(colour == QColor(Qt::red), red);
+        QCOMPARE(colour == Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red), red);
     }
 
     // Asked for as it is, a reply compressed all the same is refused before
@@ -187,21 +203,68 @@ private slots:
         // The previous window's last reload may arrive only now.
         QTest::qWait(200);
         service->hits.clear();
-        auto* idle = window.findChild<QCheckBox*>("ckAfter");
-        if (!idle->isChecked())
-            QTest::mouseClick(idle, Qt::LeftButton);
-        window.findChild<QLineEdit*>("edAfter")->clear();
-        QTest::keyClicks(window.findChild<QLineEdit*>("edAfter"), "15");
-        auto* apply = window.findChild<QPushButton*>("btnApply");
-        QTest::mouseClick(apply, Qt::LeftButton);
+        applyIdleMinutes(window, "15");
         const QString config = TestSupport::Sandbox::current().root() + "/models/config.json";
         const auto written = nlohmann::json::parse(TestSupport::readFile(config).toStdString());
         QCOMPARE(written.at("server").at("free-after").get<int>(), 15);
         QTRY_COMPARE(service->hits.value("/bramo/v1/reload"), 1);
         // Nothing changed since: no second write, no second reload.
-        QTest::mouseClick(apply, Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
         QTest::qWait(300);
         QCOMPARE(service->hits.value("/bramo/v1/reload"), 1);
+    }
+
+    // config.json on a read-only file system: Apply says why and where, keeps the
+    // form as the user left it and sends no reload; closing the window tells it
+    // again, in a box of its own.
+    void failedWriteIsTold()
+    {
+        const QString folder = TestSupport::Sandbox::current().root() + "/readonly";
+        QDir().mkpath(folder);
+        if (QProcess::execute("mount", {"-t", "tmpfs", "tmpfs", folder}) != 0)
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const QString config = folder + "/config.json";
+        TestSupport::writeFile(config, QString(R"({"server": {"listen-port": %1}})")
+                                           .arg(service->server.serverPort()).toUtf8());
+        const bool readOnly = QProcess::execute("mount", {"-o", "remount,ro", folder}) == 0;
+        auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        settings->setValue("config", config);
+        settings->sync();
+        service->replies["/"] = ScriptedServer::reply("200 OK", "");
+        service->replies["/bramo/v1/reload"] = ScriptedServer::reply("200 OK", "");
+
+        QString line;
+        QString idleMinutes;
+        int reloads = -1;
+        {
+            UIWorkload window;
+            window.show();
+            QTRY_COMPARE(window.serverStatus(), 2);
+            QTest::qWait(200);
+            service->hits.clear();
+            applyIdleMinutes(window, "15");
+            line = messageLine(window);
+            // The old values came back with a reload about 1.5 s later.
+            QTest::qWait(2000);
+            idleMinutes = window.findChild<QLineEdit*>("edAfter")->text();
+            reloads = service->hits.value("/bramo/v1/reload");
+            boxes.boxes.clear();
+            window.close();
+        }
+        const QVector<MessageBoxCatcher::Box> atExit = boxes.boxes;
+        const QByteArray kept = TestSupport::readFile(config);
+        QProcess::execute("umount", {"-l", folder});
+        settings->remove("config");
+        settings->sync();
+
+        QVERIFY(readOnly);
+        const QString told = "Error writing " + config + ": ";
+        QCOMPARE(line, told + QString::fromLocal8Bit(std::strerror(EROFS)));
+        QCOMPARE(idleMinutes, QString("15"));
+        QCOMPARE(reloads, 0);
+        QCOMPARE(atExit.size(), 1);
+        QVERIFY2(atExit.at(0).text.startsWith(told), qPrintable(atExit.at(0).text));
+        QVERIFY(!kept.contains("free-after"));
     }
 
     void silentServiceTimesOut()

@@ -8,6 +8,7 @@
 #include "gui/ui_scale.h"
 #include "styles/modern_shadow.h"
 #include "styles/style_factory.h"
+#include "styles/extended_palette.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/model_fixtures.h"
@@ -87,12 +88,11 @@ private slots:
         auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
         service->setValue("models-root-path", modelsRoot());
         service->sync();
-        // The first failed status request of the process starts the service and
-        // asks again 3 s later; let that happen before the timing is measured.
+        // The first failed status request of the process tries to start the
+        // service; let that happen before the timing is measured.
         init();
         UIWorkload window;
-        QTRY_COMPARE(window.serverStatus(), 3);
-        QTest::qWait(3300);
+        QTRY_COMPARE(window.findChild<QLabel*>("labStatusText")->text(), QString("No response"));
     }
 
     void init()
@@ -148,10 +148,12 @@ private slots:
         QTRY_VERIFY(line->text().endsWith("Connection refused"));
         window.show_error("first");
         QVERIFY(line->isVisibleTo(&window));
-        QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(line->palette().color(QPalette::WindowText),
+                 Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
         QTest::qWait(3000);
         window.show_info("second");
-        QVERIFY(line->palette().color(QPalette::WindowText) != QColor(Qt::red));
+        QVERIFY(line->palette().color(QPalette::WindowText)
+                != Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
         QTest::qWait(2500);
         QVERIFY(line->isVisibleTo(&window));
         QCOMPARE(line->text(), QString("second"));
@@ -215,10 +217,11 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("port");
-        QTest::newRow("empty keeps the file's") << "" << int(closedPort());
-        QTest::newRow("zero") << "0" << 1234;
-        QTest::newRow("highest") << "65534" << 65534;
-        QTest::newRow("too high") << "65535" << 1234;
+        QTest::newRow("empty gives the file's") << "" << int(closedPort());
+        QTest::newRow("zero gives the file's") << "0" << int(closedPort());
+        QTest::newRow("highest") << "65535" << 65535;
+        QTest::newRow("too high gives the file's") << "65536" << int(closedPort());
+        QTest::newRow("letters give the file's") << "80a" << int(closedPort());
         QTest::newRow("plain") << "8080" << 8080;
     }
     void portField()
@@ -230,7 +233,49 @@ private slots:
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, typed);
+        QCOMPARE(field->text(), typed);
         QCOMPARE(window.serverSettings().listen_port, port);
+    }
+
+    void applyRefusesUnusableFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString port = "Server Port: enter a whole number from 1 to 65535; nothing was applied";
+        const QString idle = "Cleanup resources after idle period, min.: enter a whole number from 1 to 999; "
+                             "nothing was applied";
+        QTest::newRow("port empty") << "edPort" << "" << port;
+        QTest::newRow("port zero") << "edPort" << "0" << port;
+        QTest::newRow("port 65536") << "edPort" << "65536" << port;
+        QTest::newRow("port 70000") << "edPort" << "70000" << port;
+        QTest::newRow("port with a letter") << "edPort" << "12a" << port;
+        QTest::newRow("idle empty") << "edAfter" << "" << idle;
+        QTest::newRow("idle zero") << "edAfter" << "0" << idle;
+        QTest::newRow("idle letters") << "edAfter" << "ab" << idle;
+    }
+    void applyRefusesUnusableFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const QByteArray before = TestSupport::readFile(configPath());
+        UIWorkload window;
+        // A usable change beside the wrong field is not written either.
+        QTest::mouseClick(child<QCheckBox>(window, "ckOffload"), Qt::LeftButton);
+        auto* idle = child<QCheckBox>(window, "ckAfter");
+        if (!idle->isChecked())
+            QTest::mouseClick(idle, Qt::LeftButton);
+        auto* edit = child<QLineEdit>(window, qPrintable(field));
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
+        QTest::mouseClick(child<QPushButton>(window, "btnApply"), Qt::LeftButton);
+        QCOMPARE(TestSupport::readFile(configPath()), before);
+        auto* line = child<QLabel>(window, "labProgress");
+        QCOMPARE(line->text(), message);
+        QCOMPARE(line->palette().color(QPalette::WindowText),
+                 Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
     }
 
     void idleAndPresets()
@@ -284,10 +329,11 @@ private slots:
         QFile::remove(configPath());
         {
             UIWorkload window;
-            // The indicator reads "Checking..." until the status request answers.
+            // The indicator reads "Checking..." until the status request answers;
+            // the form shows the defaults that the service runs on.
             QCOMPARE(window.serverStatus(), 0);
-            QCOMPARE(child<QComboBox>(window, "cbMode")->currentIndex(), -1);
-            QCOMPARE(child<QLineEdit>(window, "edPort")->text(), QString());
+            QCOMPARE(child<QComboBox>(window, "cbMode")->currentIndex(), 0);
+            QCOMPARE(child<QLineEdit>(window, "edPort")->text(), QString("1234"));
         }
         const auto written = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString());
         QCOMPARE(written.at("server"), ServerConfig().to_json());
@@ -305,6 +351,11 @@ private slots:
             UIWorkload window;
             QCOMPARE(boxes.boxes.size(), 1);
             QVERIFY(boxes.boxes.at(0).text.startsWith("Error parsing " + configPath()));
+            // Not the unreadable file's values: the defaults, which the service uses.
+            QCOMPARE(child<QComboBox>(window, "cbMode")->currentIndex(), 0);
+            QCOMPARE(child<QLineEdit>(window, "edPort")->text(), QString("1234"));
+            QVERIFY(!child<QCheckBox>(window, "ckAfter")->isChecked());
+            QCOMPARE(window.serverSettings().to_json(), ServerConfig().to_json());
         }
         // The close rewrote the file; the user's bytes are beside it, and the
         // second read (after the event loop) told only the log.

@@ -3,7 +3,9 @@
 #include "gui/shadow_dialog_widget.h"
 #include "tests/support/test_main.h"
 
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -160,6 +162,48 @@ private slots:
         sendMouse(&dialog, QEvent::MouseButtonPress, QPoint(50, 50), Qt::RightButton, Qt::RightButton);
         sendMouse(&dialog, QEvent::MouseMove, QPoint(90, 90), Qt::NoButton, Qt::RightButton);
         QCOMPARE(dialog.pos(), start + QPoint(30, 15));
+    }
+
+    // Through the window system, as the pointer does: a button keeps the press
+    // and the moves that leave it reach the dialog from the button.
+    void aPressOnAChildButtonNeverDrags()
+    {
+        FileOptionsDialog dialog(nullptr, 29);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* label = new QLabel("Models", &dialog);
+        auto* button = new QPushButton("Apply Settings", &dialog);
+        layout->addWidget(label);
+        layout->addWidget(button);
+        showAt(dialog, QSize(400, 300));
+        QWindow* window = dialog.windowHandle();
+        const auto at = [&](QWidget* widget, const QPoint& local) {
+            return window->mapFromGlobal(widget->mapToGlobal(local));
+        };
+
+        // A press on a label is the dialog's own: it drags with that press's offset.
+        QPoint start = dialog.pos();
+        QTest::mousePress(window, Qt::LeftButton, {}, at(label, QPoint(5, 5)));
+        QTest::mouseMove(window, at(label, QPoint(5, 5)) + QPoint(40, 20));
+        QCOMPARE(dialog.pos(), start + QPoint(40, 20));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(label, QPoint(5, 5)));
+
+        // A press on the button, moved off it with the button held, leaves the window alone.
+        start = dialog.pos();
+        const QPoint onButton = at(button, button->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, onButton);
+        QVERIFY(button->isDown());
+        QTest::mouseMove(window, onButton + QPoint(0, -60));
+        QTest::mouseMove(window, onButton + QPoint(30, -90));
+        QVERIFY(!button->isDown());
+        QCOMPARE(dialog.pos(), start);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onButton + QPoint(30, -90));
+        QCOMPARE(dialog.pos(), start);
+
+        // The next press on the dialog drags again, by its own offset only.
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(200, 12));
+        QTest::mouseMove(window, QPoint(190, 17));
+        QCOMPARE(dialog.pos(), start + QPoint(-10, 5));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(200, 12));
     }
 
     void notResizableMeansEdgesDrag()

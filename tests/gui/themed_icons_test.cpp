@@ -5,6 +5,7 @@
 #include "gui/pixmap_loading.h"
 #include "gui/resource_bundles.h"
 #include "gui/themed_icons.h"
+#include "gui/widget_scaling.h"
 #include "gui/ui_scale.h"
 #include "styles/modern_shadow.h"
 #include "styles/style_factory.h"
@@ -266,6 +267,11 @@ private slots:
         QCOMPARE(shaped.property(Property::bramoIcon).toString(), QString("tool"));
         QCOMPARE(shaped.iconSize(), QSize(36, 36));
         QVERIFY(!shaped.icon().isNull());
+        // The file's 24 is the design: polishing and scaling again do not enlarge it twice.
+        QCOMPARE(fileIconSize(shaped.icon()), QSize(24, 24));
+        shaped.ensurePolished();
+        scaleWidgetToStyle(&shaped, false);
+        QCOMPARE(shaped.iconSize(), QSize(36, 36));
 
         QTest::ignoreMessage(QtWarningMsg, "Style::loadIconForEngine('gone') is failed\n");
         QTest::ignoreMessage(QtWarningMsg, "setBramoIcon(): not loaded 'gone'\n");

@@ -10,6 +10,9 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -289,6 +292,89 @@ private slots:
         setIgnoreScale(&top, false, true);
         QVERIFY(storedProperties(&top).isEmpty());
         setIgnoreScale(nullptr, true, true);
+    }
+
+    // A font size the widget sets itself (a heading's) grows with the scale from its
+    // design; inherited sizes follow the application font and are left alone.
+    void ownFontSizesFromTheDesignEveryTime()
+    {
+        QWidget top;
+        auto* layout = new QVBoxLayout(&top);
+        QFont points;
+        points.setPointSize(12);
+        QFont pixels;
+        pixels.setPixelSize(10);
+        auto* heading = new QLabel("Models");
+        heading->setFont(points);
+        auto* small = new QLabel("Used:");
+        small->setFont(pixels);
+        auto* bold = new QLabel("Start");
+        QFont weight;
+        weight.setWeight(QFont::Bold);
+        bold->setFont(weight);
+        auto* ignored = new QLabel("Server");
+        ignored->setFont(points);
+        setIgnoreScale(ignored, true, false);
+        // A panel with a font of its own and a label that inherits it.
+        auto* panel = new QWidget;
+        panel->setFont(points);
+        auto* inside = new QLabel("Storage", panel);
+        for (QWidget* widget : {static_cast<QWidget*>(heading), static_cast<QWidget*>(small),
+                                static_cast<QWidget*>(bold), static_cast<QWidget*>(ignored), panel})
+            layout->addWidget(widget);
+        const QFont inherited = top.font();
+
+        for (double scale : {1.5, 2.0})
+            scaleWidget(&top, scale, true);
+        QCOMPARE(heading->font().pointSizeF(), 24.0);
+        QCOMPARE(small->font().pixelSize(), 20);
+        QCOMPARE(ignored->font().pointSizeF(), 12.0);
+        QCOMPARE(panel->font().pointSizeF(), 24.0);
+        QCOMPARE(inside->font().pointSizeF(), 24.0);
+        QCOMPARE(bold->font().pointSizeF(), inherited.pointSizeF());
+        QCOMPARE(bold->font().weight(), int(QFont::Bold));
+        for (QWidget* plain : {static_cast<QWidget*>(bold), static_cast<QWidget*>(inside)})
+            QVERIFY(!plain->property(Property::PointSizeScaled).isValid());
+
+        scaleWidget(&top, 1.0, true);
+        QCOMPARE(heading->font().pointSizeF(), 12.0);
+        QCOMPARE(small->font().pixelSize(), 10);
+        QCOMPARE(inside->font().pointSizeF(), 12.0);
+    }
+
+    // A size set on a button is a design value; the style's own size already
+    // follows the look's scale and is left to the style.
+    void buttonIconSizesFromTheDesignEveryTime()
+    {
+        installLook(2.0);
+        QWidget top;
+        auto* standard = new QPushButton(&top);
+        auto* sized = new QToolButton(&top);
+        sized->setIconSize(QSize(20, 10));
+        auto* ignored = new QToolButton(&top);
+        ignored->setIconSize(QSize(20, 10));
+        setIgnoreScale(ignored, true, false);
+
+        scaleWidget(&top, 1.0, true);
+        QVERIFY(storedProperties(&top).filter("Scaled").isEmpty());
+        for (double scale : {1.5, 2.0})
+            scaleWidget(&top, scale, true);
+        QCOMPARE(standard->iconSize(), QSize(32, 32));
+        QVERIFY(!standard->property(Property::IconSizeScaled).isValid());
+        QCOMPARE(sized->iconSize(), QSize(40, 20));
+        QCOMPARE(ignored->iconSize(), QSize(20, 10));
+        scaleWidget(&top, 1.0, true);
+        QCOMPARE(sized->iconSize(), QSize(20, 10));
+
+        // A new design is shown at the current scale and is the one kept, even
+        // where it equals the style's own size.
+        installLook(1.5);
+        setDesignIconSize(sized, QSize(24, 24));
+        QCOMPARE(sized->iconSize(), QSize(36, 36));
+        scaleWidget(&top, 1.0, true);
+        QCOMPARE(sized->iconSize(), QSize(24, 24));
+        setDesignIconSize(ignored, QSize(20, 20));
+        QCOMPARE(ignored->iconSize(), QSize(20, 20));
     }
 
     void applicationFontFollowsTheScale_data()

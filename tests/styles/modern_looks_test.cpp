@@ -6,6 +6,7 @@
 #include "styles/style_bundle.h"
 #include "styles/style_factory.h"
 #include "styles/style_pictures.h"
+#include "tests/support/contrast.h"
 #include "tests/support/test_main.h"
 
 #include <QDir>
@@ -15,10 +16,10 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
-#include <cmath>
 #include <memory>
 
 using namespace Bramo::Style;
+using TestSupport::contrastRatio;
 
 namespace {
 
@@ -30,22 +31,6 @@ public:
     QPalette standardPalette() const override { return lookStandardPalette(); }
     const ExtendedPalette* extendedPalette() const override { return lookExtendedPalette(); }
 };
-
-double luminance(const QColor& color)
-{
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
-           + 0.0722 * channel(color.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 std::unique_ptr<ModernShadow> makeLook(const QString& name)
 {
@@ -95,13 +80,13 @@ private slots:
         QTest::addColumn<QColor>("disabledText");
         QTest::addColumn<QColor>("windowBorder");
         QTest::newRow("dark") << "ModernDarkShadow" << QColor(47, 47, 47) << QColor(63, 63, 63)
-                              << QColor(255, 255, 255) << QColor(105, 105, 105)
+                              << QColor(255, 255, 255) << QColor(150, 150, 150)
                               << QColor(96, 96, 96);
         QTest::newRow("light") << "ModernLightShadow" << QColor(199, 199, 199)
-                               << QColor(243, 243, 243) << QColor(0, 0, 0) << QColor(150, 150, 150)
+                               << QColor(243, 243, 243) << QColor(0, 0, 0) << QColor(100, 100, 100)
                                << QColor(109, 109, 109);
         QTest::newRow("mid") << "ModernMidShadow" << QColor(65, 65, 65) << QColor(85, 85, 85)
-                             << QColor(255, 255, 255) << QColor(105, 105, 105)
+                             << QColor(255, 255, 255) << QColor(178, 178, 178)
                              << QColor(139, 139, 139);
     }
     void shippedPalettes()
@@ -168,17 +153,60 @@ private slots:
             for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
                 for (const auto& [text, back] : standardPairs)
                     QVERIFY2(
-                        contrast(palette.color(group, text), palette.color(group, back)) >= 4.5,
+                        contrastRatio(palette.color(group, text), palette.color(group, back)) >= 4.5,
                         qPrintable(
                             look + QStringLiteral(": standard role %1 on %2").arg(text).arg(back)));
                 // The workload list shows text on the two tab colours.
                 for (int back : {TabBackgroundColor, TabRealBackgroundColor})
-                    QVERIFY(contrast(palette.color(group, QPalette::Text), color(back)) >= 4.5);
+                    QVERIFY(contrastRatio(palette.color(group, QPalette::Text), color(back)) >= 4.5);
             }
             for (const auto& [text, back] : extendedPairs)
-                QVERIFY2(contrast(color(text), color(back)) >= 4.5,
+                QVERIFY2(contrastRatio(color(text), color(back)) >= 4.5,
                          qPrintable(look + ": " + extendedColorRoleNames[text]));
         }
+    }
+
+    // Error messages need 4.5:1 on the window's colours, disabled text 3:1 on the
+    // fills of disabled controls and of the window.
+    void errorAndDisabledTextContrast_data()
+    {
+        QTest::addColumn<QString>("look");
+        for (const QString& look : styleNames())
+            QTest::newRow(qPrintable(look)) << look;
+    }
+    void errorAndDisabledTextContrast()
+    {
+        QFETCH(QString, look);
+        const auto style = makeLook(look);
+        const QPalette palette = style->standardPalette();
+        const auto color = [&style](int role) {
+            return paletteColor(style->extendedPalette(), role, QColor());
+        };
+        const auto check = [](const QColor& text, const QColor& back, double least,
+                              const QString& what) {
+            const double ratio = contrastRatio(text, back);
+            QVERIFY2(back.isValid() && ratio >= least,
+                     qPrintable(what + QStringLiteral(" %1:1").arg(ratio, 0, 'f', 2)));
+        };
+        for (int back : {TabRealBackgroundColor, TabBackgroundColor, WindowBase})
+            check(color(ErrorText), color(back), 4.5,
+                  QStringLiteral("ErrorText on ") + extendedColorRoleNames[back]);
+
+        const std::pair<QPalette::ColorRole, QPalette::ColorRole> standardPairs[] = {
+            {QPalette::WindowText, QPalette::Window},
+            {QPalette::Text, QPalette::Base},
+            {QPalette::Text, QPalette::AlternateBase},
+            {QPalette::ButtonText, QPalette::Button},
+            {QPalette::HighlightedText, QPalette::Highlight}};
+        for (const auto& [text, back] : standardPairs)
+            check(palette.color(QPalette::Disabled, text), palette.color(QPalette::Disabled, back),
+                  3, QStringLiteral("disabled role %1 on %2").arg(text).arg(back));
+        for (QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            for (int back : {RoundButtonDisabledColor, ButtonDisabledColor, ComboboxNormalColor,
+                             WindowBase, TabBackgroundColor, TabRealBackgroundColor})
+                check(palette.color(QPalette::Disabled, text), color(back), 3,
+                      QStringLiteral("disabled role %1 on ").arg(text)
+                          + extendedColorRoleNames[back]);
     }
 
     // Where the drawing switches a label to HighlightedText, the fill under it must stay dark
@@ -214,7 +242,7 @@ private slots:
         QVERIFY(back.isValid());
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             const QColor front = style->standardPalette().color(group, QPalette::ColorRole(text));
-            const double ratio = contrast(front, back);
+            const double ratio = contrastRatio(front, back);
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1").arg(ratio, 0, 'f', 2)));
         }
     }

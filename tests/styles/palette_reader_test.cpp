@@ -169,7 +169,7 @@ private slots:
         "ScrollSliderColor", "TabBackgroundColor", "TabRealBackgroundColor", "ToolBarBackground",
         "SpinBoxShadowColor", "ButtonHoveredFrame", "ButtonClickedFrame", "ToolButtonBG",
         "ComboboxNormalColor", "ComboboxHoveredColor", "ComboboxClickedColor", "ComboBoxFrameColor",
-        "SliderRightColor",
+        "SliderRightColor", "ErrorText",
     };
         QCOMPARE(int(std::size(documented)), extendedColorRoleCount);
         for (int role = 0; role < extendedColorRoleCount; ++role) {

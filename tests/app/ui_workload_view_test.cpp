@@ -1,0 +1,183 @@
+// The main window's look as the user reads it: texts readable in every look,
+// boxes that fit the texts of the language chosen, and a window that grows as a
+// whole with the UI scale.
+#include "app/format_size.h"
+#include "app/ui_workload.h"
+#include "gui/ui_scale.h"
+#include "platform/registry.h"
+#include "styles/modern_shadow.h"
+#include "styles/style_factory.h"
+#include "tests/app/app_test_main.h"
+#include "tests/app/model_fixtures.h"
+#include "tests/support/contrast.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/style_rendering.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QString modelsRoot()
+{
+    return TestSupport::Sandbox::current().root() + "/models";
+}
+
+template <typename T>
+T* child(UIWorkload& window, const char* name)
+{
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+// The strongest contrast between the colour `back` and a pixel of `area`: the
+// core of the glyphs drawn there.
+double textContrast(const QImage& image, const QRect& area, const QColor& back)
+{
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, TestSupport::contrastRatio(image.pixelColor(x, y), back));
+    return best;
+}
+
+QRect inWindow(QWidget* widget, UIWorkload& window)
+{
+    return QRect(widget->mapTo(&window, QPoint()), widget->size());
+}
+
+QSize pixmapSize(QLabel* label)
+{
+    return label->pixmap(Qt::ReturnByValue).size();
+}
+
+} // namespace
+
+class UIWorkloadViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        service->setValue("models-root-path", modelsRoot());
+        service->sync();
+        // A port nothing listens on: the status request fails at once.
+        TestSupport::writeFile(modelsRoot() + "/config.json", serverConfig(closedPort()));
+    }
+
+    void cleanup()
+    {
+        Bramo::Style::applyStyle(Bramo::Style::createStyle("ModernDarkShadow"), 1.0);
+    }
+
+    // Measured on the window as drawn: the message line's error on the window's
+    // body and the label of a disabled button on its fill.
+    void errorAndDisabledTextsAreReadable_data()
+    {
+        QTest::addColumn<QString>("look");
+        for (const QString& look : Bramo::Style::styleNames())
+            QTest::newRow(qPrintable(look)) << look;
+    }
+    void errorAndDisabledTextsAreReadable()
+    {
+        QFETCH(QString, look);
+        Bramo::Style::applyStyle(Bramo::Style::createStyle(look), 1.0);
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.show_error("Connection refused");
+        auto* line = child<QLabel>(window, "labProgress");
+        auto* load = child<QPushButton>(window, "btnLoad");
+        QVERIFY(!load->isEnabled());
+        const QImage image = window.grab().toImage();
+
+        const QRect text = inWindow(line, window);
+        const QColor body = image.pixelColor(text.left() - 3, text.center().y());
+        const double error = textContrast(image, text, body);
+        QVERIFY2(error >= 4.5, qPrintable(QString("error text %1:1").arg(error, 0, 'f', 2)));
+
+        const QRect button = inWindow(load, window);
+        const QColor fill = image.pixelColor(button.left() + 4, button.center().y());
+        const double disabled = textContrast(image, button.adjusted(8, 4, -8, -4), fill);
+        QVERIFY2(disabled >= 3, qPrintable(QString("disabled text %1:1").arg(disabled, 0, 'f', 2)));
+    }
+
+    void languageSwitchRefitsTheBoxesAndUnits()
+    {
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* cloud = child<QComboBox>(window, "cbCloud");
+        child<QComboBox>(window, "cbLang")->setCurrentIndex(1);
+        QCOMPARE(cloud->currentText(), QString("Облако 1"));
+        // As wide as a box made afresh for the new texts, and no text cut.
+        QComboBox fresh;
+        fresh.ensurePolished();
+        fresh.setFont(cloud->font());
+        for (int item = 0; item < cloud->count(); ++item)
+            fresh.addItem(cloud->itemText(item));
+        QTRY_VERIFY(cloud->width() >= fresh.sizeHint().width());
+        QStyleOptionComboBox option;
+        option.initFrom(cloud);
+        const QRect field = cloud->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, cloud);
+        QVERIFY(cloud->fontMetrics().horizontalAdvance(cloud->currentText()) <= field.width());
+
+        QCOMPARE(format_size(1073741824), QString("1.00 ГБ"));
+        QCOMPARE(format_size(1572864), QString("1.5 МБ"));
+        QCOMPARE(format_size(1536), QString("1.5 КБ"));
+        const QString storage = child<QLabel>(window, "labSpace")->text();
+        QVERIFY2(!storage.contains(QRegularExpression("[KMG]B")), qPrintable(storage));
+        child<QComboBox>(window, "cbLang")->setCurrentIndex(0);
+        QCOMPARE(format_size(1572864), QString("1.5 MB"));
+    }
+
+    // At 1.5 the window is the window of scale 1 enlarged: the headings keep their
+    // lead over the text below them and every icon grows; back at 1 all is as designed.
+    void headingsAndIconsFollowTheScale()
+    {
+        TestSupport::installLook(static_cast<Bramo::Style::ModernShadow*>(
+                                     Bramo::Style::createStyle("ModernDarkShadow")),
+                                 1.5);
+        UIWorkload window;
+        window.set_server_status(2);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto check = [&](double scale) {
+            const int icon = qRound(16 * scale);
+            for (const char* heading : {"lbModels", "lbModels_2"})
+                QCOMPARE(child<QLabel>(window, heading)->font().pointSizeF(), 12 * scale);
+            QVERIFY(QFontInfo(child<QLabel>(window, "lbModels")->font()).pixelSize()
+                    > QFontInfo(child<QLabel>(window, "lbSubModels")->font()).pixelSize());
+            for (const char* button : {"btnModels", "btnservsetting"})
+                QCOMPARE(child<QPushButton>(window, button)->iconSize(), QSize(icon, icon));
+            QCOMPARE(child<QToolButton>(window, "btnTheme")->iconSize(), QSize(icon, icon));
+            const QList<QToolButton*> tools = window.findChildren<QToolButton*>();
+            const auto close = std::find_if(tools.begin(), tools.end(), [](QToolButton* tool) {
+                return tool->property("bramoIcon") == "std-top-icon-closew";
+            });
+            QVERIFY(close != tools.end());
+            QCOMPARE((*close)->iconSize(), QSize(icon, icon));
+            for (const char* section : {"icoStorage", "icoMdlsFld", "icoServer", "icoMem"}) {
+                QCOMPARE(pixmapSize(child<QLabel>(window, section)), QSize(icon, icon));
+                QCOMPARE(child<QLabel>(window, section)->minimumSize(), QSize(icon, icon));
+            }
+            const int dot = qRound(8 * scale);
+            QCOMPARE(pixmapSize(child<QLabel>(window, "labStatusIco")), QSize(dot, dot));
+            QCOMPARE(child<QLabel>(window, "labStatusIco")->maximumSize(), QSize(dot, dot));
+        };
+        check(1.5);
+        Bramo::Style::applyStyle(Bramo::Style::createStyle("ModernDarkShadow"), 1.0);
+        window.set_server_status(2);
+        check(1.0);
+    }
+};
+
+HARBELL_WINDOW_TEST_MAIN(UIWorkloadViewTest)
+
+#include "ui_workload_view_test.moc"
