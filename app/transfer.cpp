@@ -1,5 +1,8 @@
 #include "app/transfer.h"
 
+#include "app/folder_operations.h"
+#include "app/reply_encoding.h"
+#include "app/sha256.h"
 #include "gui/tls_warm_up.h"
 
 #include <QCoreApplication>
@@ -15,6 +18,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -34,6 +38,8 @@ constexpr qint64 readLatencyMs = 50;
 // What may wait for the disk per transfer; beyond it the reply is left to fill
 // its buffer, which stops the socket.
 constexpr qint64 writeQueueBytes = readBufferBytes;
+// The resumed part of a file is read back in pieces of this size to be hashed.
+constexpr qint64 hashReadBytes = 512 << 10;
 
 QString tr(const char* text)
 {
@@ -54,6 +60,12 @@ qint64 rangeStart(const QByteArray& contentRange)
 }
 
 // A manager for one transfer that behaves as the window's does.
+// A catalog record without a digest has all its bytes zero.
+bool hasDigest(const GNN::ModelFile& file)
+{
+    return file.sha2 != decltype(file.sha2){};
+}
+
 std::unique_ptr<QNetworkAccessManager> managerLike(const QNetworkAccessManager& model)
 {
     auto manager = std::make_unique<QNetworkAccessManager>();
@@ -67,9 +79,9 @@ std::unique_ptr<QNetworkAccessManager> managerLike(const QNetworkAccessManager& 
 
 } // namespace
 
-// Appends chunks to the file in the order given, on a thread of its own, and
-// counts what reached the file. After the first short write it writes nothing
-// more.
+// Appends chunks to the file in the order given, on a thread of its own,
+// counts what reached the file and hashes it. After the first short write it
+// writes nothing more.
 class TransferWriter
 {
 public:
@@ -88,6 +100,7 @@ public:
 
     ~TransferWriter()
     {
+        skip_hash();
         {
             const std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
@@ -95,6 +108,21 @@ public:
         wake.notify_one();
         thread.join();
     }
+
+    // Starts the hash with the first `prefix` bytes already in the file (a
+    // resumed part), read back on the writer's thread before the next chunk.
+    void begin(qint64 prefix)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            unhashed_prefix = prefix;
+        }
+        wake.notify_one();
+    }
+
+    // The hash will not be asked for: a resumed part still being read back is
+    // left unread.
+    void skip_hash() { hash_skipped = true; }
 
     void push(const QByteArray& chunk)
     {
@@ -120,13 +148,20 @@ public:
     void drain()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        idle.wait(lock, [this] { return queue.empty(); });
+        idle.wait(lock, [this] { return queue.empty() && unhashed_prefix == 0; });
     }
 
     qint64 written() const
     {
         const std::lock_guard<std::mutex> lock(mutex);
         return written_bytes;
+    }
+
+    // The SHA-256 of what the file holds; after drain() and without skip_hash().
+    Sha256::Digest digest()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return hash.result();
     }
 
     // The failure, once: later calls find none.
@@ -141,7 +176,19 @@ private:
     {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            wake.wait(lock, [this] { return stopping || !queue.empty() || unhashed_prefix > 0; });
+            if (unhashed_prefix > 0) {
+                const qint64 prefix = unhashed_prefix;
+                lock.unlock();
+                std::unique_ptr<Failure> failed = hash_prefix(prefix);
+                lock.lock();
+                unhashed_prefix = 0;
+                if (failed)
+                    fail(std::move(failed));
+                if (queue.empty())
+                    idle.notify_all();
+                continue;
+            }
             if (queue.empty())
                 return;
             // Stays queued while it is written, so that drain() waits for it.
@@ -152,20 +199,20 @@ private:
             // A short write sets no error text; the next attempt reports the system's reason.
             while (done < chunk.size() && (step = file.write(chunk.constData() + done, chunk.size() - done)) > 0)
                 done += step;
+            hash.add(chunk.constData(), std::size_t(done));
             lock.lock();
             written_bytes += done;
             queued -= chunk.size();
             queue.pop_front();
             if (done != chunk.size()) {
-                failure = std::make_unique<Failure>();
-                failure->log = QStringLiteral("Error writing %1: %2 of %3 bytes written, %4")
-                                   .arg(file.fileName())
-                                   .arg(done)
-                                   .arg(chunk.size())
-                                   .arg(file.errorString());
-                failure->reason = tr("Error writing %1: %2").arg(file.fileName(), file.errorString());
-                queue.clear();
-                queued = 0;
+                auto failed = std::make_unique<Failure>();
+                failed->log = QStringLiteral("Error writing %1: %2 of %3 bytes written, %4")
+                                  .arg(file.fileName())
+                                  .arg(done)
+                                  .arg(chunk.size())
+                                  .arg(file.errorString());
+                failed->reason = tr("Error writing %1: %2").arg(file.fileName(), file.errorString());
+                fail(std::move(failed));
             }
             if (queue.empty())
                 idle.notify_all();
@@ -174,6 +221,40 @@ private:
                 on_room();
             }
         }
+    }
+
+    // With the lock held.
+    void fail(std::unique_ptr<Failure> failed)
+    {
+        failure = std::move(failed);
+        queue.clear();
+        queued = 0;
+    }
+
+    // Reads the file's first `prefix` bytes into the hash, without the lock.
+    std::unique_ptr<Failure> hash_prefix(qint64 prefix)
+    {
+        QFile part(file.fileName());
+        QByteArray piece(int(std::min(prefix, hashReadBytes)), Qt::Uninitialized);
+        qint64 left = prefix;
+        if (part.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            qint64 step = 0;
+            while (left > 0 && !hash_skipped
+                   && (step = part.read(piece.data(), std::min(left, qint64(piece.size())))) > 0) {
+                hash.add(piece.constData(), std::size_t(step));
+                left -= step;
+            }
+        }
+        if (left == 0 || hash_skipped)
+            return nullptr;
+        auto failed = std::make_unique<Failure>();
+        failed->log = QStringLiteral("Error reading %1: %2 of %3 bytes read, %4")
+                          .arg(file.fileName())
+                          .arg(prefix - left)
+                          .arg(prefix)
+                          .arg(part.errorString());
+        failed->reason = tr("Error reading %1: %2").arg(file.fileName(), part.errorString());
+        return failed;
     }
 
     QFile& file;
@@ -187,6 +268,10 @@ private:
     bool waiting_for_room = false;
     bool stopping = false;
     std::unique_ptr<Failure> failure;
+    // Used by the writer's thread alone, and by digest() once the queue is drained.
+    Sha256 hash;
+    qint64 unhashed_prefix = 0;
+    std::atomic<bool> hash_skipped{false};
     std::thread thread;
 };
 
@@ -208,6 +293,22 @@ void Transfer::receive(const QByteArray& data)
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid()) {
             const int code = status.toInt();
+            if (code != 200 && code != 206) {
+                qCritical("Transfer::received http code = %d", code);
+                abort(tr("The server answered %1 %2")
+                          .arg(code)
+                          .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+                return;
+            }
+            // Asked for as it is, an encoded body would be written as it came and
+            // corrupt the file; before anything of the file is touched.
+            const QByteArray encoding = unasked_encoding(*reply);
+            if (!encoding.isEmpty()) {
+                qCritical("Transfer::received content encoding = %s", encoding.constData());
+                abort(tr("The server sent the file compressed (%1), which was not asked for")
+                          .arg(QString::fromLatin1(encoding)));
+                return;
+            }
             if (code == 200) {
                 // A file that cannot be emptied would end up as old bytes followed by the whole file.
                 // An empty file is left alone: ext4 writes a file truncated to nothing back to disk
@@ -221,7 +322,7 @@ void Transfer::receive(const QByteArray& data)
                 }
                 file.seek(0);
                 base = 0;
-            } else if (code == 206) {
+            } else {
                 // Bytes from anywhere but the end of our part would corrupt the file.
                 const QByteArray range = reply->rawHeader("Content-Range");
                 if (rangeStart(range) != file.size()) {
@@ -231,20 +332,26 @@ void Transfer::receive(const QByteArray& data)
                     return;
                 }
                 base = file.size();
-            } else {
-                qCritical("Transfer::received http code = %d", code);
-                abort(tr("The server answered %1 %2")
-                          .arg(code)
-                          .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
-                return;
             }
+            writer->begin(base);
             status_checked = true;
         }
     }
-    if (!take_written())
+    if (!take_written() || data.isEmpty())
         return;
-    if (!data.isEmpty())
-        writer->push(data);
+    // Bytes past the catalog's size would leave a file that every later
+    // attempt asks for beyond its end.
+    const qint64 room = expected - base - pushed;
+    if (data.size() > room) {
+        if (room > 0)
+            writer->push(data.left(int(room)));
+        pushed = expected - base;
+        qCritical("Transfer::received more than the %lld bytes of the file", static_cast<long long>(expected));
+        abort(tr("The server sent more than the %1 bytes of the file").arg(expected));
+        return;
+    }
+    writer->push(data);
+    pushed += data.size();
 }
 
 bool Transfer::take_written()
@@ -263,6 +370,7 @@ void Transfer::pull(bool at_end)
 {
     if (!reply || !on_done)
         return;
+    silence.start();
     if (at_end)
         receive(reply->readAll());
     else if ((reply->bytesAvailable() >= readChunkBytes || since_read.hasExpired(readLatencyMs))
@@ -278,11 +386,16 @@ void Transfer::finish(int end_state)
         return;
     for (QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);
+    silence.stop();
     if (reply) {
         reply->deleteLater();
         reply = nullptr;
     }
+    // Only a file that reached its size can be checked.
+    const bool check = writer && status_checked && base + pushed == expected && hasDigest(*model_file);
     if (writer) {
+        if (!check)
+            writer->skip_hash();
         writer->drain();
         received = base + writer->written();
         if (const std::unique_ptr<TransferWriter::Failure> failure = writer->take_failure()) {
@@ -296,6 +409,15 @@ void Transfer::finish(int end_state)
     if (end_state == Done && received != expected) {
         end_state = Failed;
         error = tr("The server sent %1 of %2 bytes").arg(received - base).arg(expected - base);
+    }
+    // A file of the right size with the wrong bytes would pass for complete
+    // from now on; to the trash with it, so that the next attempt starts afresh.
+    if (check && received == expected && writer->digest() != model_file->sha2) {
+        qCritical().noquote() << "Checksum mismatch of " + file.fileName();
+        end_state = Failed;
+        error = tr("checksum mismatch");
+        if (!recycle_file(file.fileName()) && !file.remove())
+            qCritical().noquote() << "Error removing " + file.fileName() + ": " + file.errorString();
     }
     state = end_state;
     qDebug().noquote().nospace() << "transfer done: " << file.fileName() << " state = "
@@ -363,6 +485,8 @@ std::unique_ptr<Transfer> init_transfer(QNetworkAccessManager& network, ModelSto
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(3);
+    // Without it Qt asks for gzip and inflates the whole body before we see a byte.
+    request.setRawHeader("Accept-Encoding", "identity");
     if (const std::uint64_t present = store.size_on_disk(file))
         request.setRawHeader("Range", "bytes=" + QByteArray::number(quint64(present)) + "-");
 
@@ -374,6 +498,12 @@ std::unique_ptr<Transfer> init_transfer(QNetworkAccessManager& network, ModelSto
     t->writer = std::make_unique<TransferWriter>(t->file, [t, context] {
         QMetaObject::invokeMethod(context, [t] { t->pull(false); }, Qt::QueuedConnection);
     });
+    t->silence.setSingleShot(true);
+    t->silence.setInterval(Transfer::idle_timeout_ms);
+    QObject::connect(&t->silence, &QTimer::timeout, &t->silence, [t] {
+        t->abort(tr("Timed out: nothing came from the server for %1 s").arg(t->silence.interval() / 1000.0));
+    });
+    t->silence.start();
     t->since_read.start();
     t->reply = t->network->get(request);
     t->reply->setReadBufferSize(readBufferBytes);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -31,7 +32,8 @@ struct Transfer
     // One chunk of the body; the first one decides from the HTTP status whether
     // the file restarts (200), continues (206) or the transfer fails.
     void receive(const QByteArray& data);
-    // Ends the transfer once: Done only when every expected byte was written.
+    // Ends the transfer once: Done only when every expected byte was written
+    // and, when the catalog gives the file's SHA-256, the bytes hash to it.
     void finish(int end_state);
     // Ends the transfer Failed; `why` becomes its `error`.
     void fail(const QString& why = QString());
@@ -55,6 +57,9 @@ struct Transfer
     // finished, errorOccurred, sslErrors, readyRead
     std::array<QMetaObject::Connection, 4> connections;
 
+    // A transfer that gets no byte for this long fails; the partial file stays.
+    static inline int idle_timeout_ms = 60000;
+
 private:
     friend std::unique_ptr<Transfer> init_transfer(QNetworkAccessManager&, ModelStore&,
                                                    const GNN::ModelFile&, bool, QObject*,
@@ -70,8 +75,11 @@ private:
     std::unique_ptr<TransferWriter> writer;
     // Bytes of the file before this transfer's first written one (a resumed part).
     qint64 base = 0;
+    // Bytes handed to the writer; never more than the file lacks.
+    qint64 pushed = 0;
     bool status_checked = false;
     QElapsedTimer since_read;
+    QTimer silence;
 };
 
 // Creates and starts the transfer of `file` on a network manager set up like

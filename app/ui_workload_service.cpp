@@ -1,5 +1,6 @@
 // Requests to the local image-generation service, and its start and stop.
 #include "app/json_input.h"
+#include "app/reply_encoding.h"
 #include "app/service_control.h"
 #include "app/ui_workload.h"
 
@@ -38,24 +39,32 @@ void UIWorkload::server_request(const QString& path, std::function<void(const QB
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(3);
+    // Without it Qt asks for gzip and inflates the whole body before the size
+    // limit below sees a byte.
+    request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = network.get(request);
     // Qt stops reading the socket short of this mark, so an oversized reply never
     // grows past it; twice the limit leaves room to see it pass the limit.
     reply->setReadBufferSize(2 * maxReplyBytes);
     const QString where = url.toString();
-    const auto tooLarge = [reply, where, on_error] {
-        on_error(where + QStringLiteral(": Reply larger than 1 MiB"));
+    const auto refuse = [reply, where, on_error](const QString& why) {
+        on_error(where + QStringLiteral(": ") + why);
         reply->disconnect();
         reply->abort();
         reply->deleteLater();
     };
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, tooLarge] {
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxReplyBytes)
-            tooLarge();
+    const QString tooLarge = QStringLiteral("Reply larger than 1 MiB");
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, refuse, tooLarge] {
+        const QByteArray encoding = unasked_encoding(*reply);
+        if (!encoding.isEmpty())
+            refuse(QStringLiteral("Reply compressed (%1), which was not asked for")
+                       .arg(QString::fromLatin1(encoding)));
+        else if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxReplyBytes)
+            refuse(tooLarge);
     });
-    connect(reply, &QNetworkReply::readyRead, this, [reply, tooLarge] {
+    connect(reply, &QNetworkReply::readyRead, this, [reply, refuse, tooLarge] {
         if (reply->bytesAvailable() > maxReplyBytes)
-            tooLarge();
+            refuse(tooLarge);
     });
     connect(reply, &QNetworkReply::finished, this, [reply, where, on_reply, on_error] {
         if (reply->error() != QNetworkReply::NoError)

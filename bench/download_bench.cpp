@@ -3,6 +3,7 @@
 // wall time, CPU time and peak memory of both, with their ratios.
 #include "app/model_store.h"
 #include "app/process_tuning.h"
+#include "app/sha256.h"
 #include "app/transfer.h"
 #include "tests/support/nginx_server.h"
 
@@ -83,11 +84,22 @@ qint64 parseSize(const QString& text)
     return ok && number > 0 ? number << (10 * (unit + 1)) : 0;
 }
 
+// The digest of `size` zero bytes: what the sparse source files hold.
+Sha256::Digest zerosDigest(qint64 size)
+{
+    const QByteArray zeros(1 << 20, '\0');
+    Sha256 hash;
+    for (qint64 left = size; left > 0; left -= zeros.size())
+        hash.add(zeros.constData(), std::size_t(std::min<qint64>(left, zeros.size())));
+    return hash.result();
+}
+
 struct Run
 {
     TestSupport::NginxServer& server;
     QStringList names;
     qint64 size;
+    Sha256::Digest digest;   // of each file, so that the transfers check it
     bool https;
     QString folder;   // emptied after each download
 };
@@ -101,6 +113,7 @@ Measure viaTransfers(const Run& run)
         file.kind = ModelKind::unet;
         file.filename = name.toStdString();
         file.size = std::uint64_t(run.size);
+        file.sha2 = run.digest;
         file.urls = {{"HuggingFace", run.server.url(name, run.https).toString().toStdString()}};
         files.push_back(file);
     }
@@ -296,6 +309,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    const Sha256::Digest digest = zerosDigest(size);
     QTemporaryDir downloads;
     if (!resetPeakMemory())
         std::printf("note: /proc/self/clear_refs not writable, peaks include earlier runs\n");
@@ -311,7 +325,7 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const bool https : schemes) {
         for (const int count : counts) {
-            const Run run{server, names.mid(0, count), size, https, downloads.filePath("run")};
+            const Run run{server, names.mid(0, count), size, digest, https, downloads.filePath("run")};
             // The sides take turns, so that a slow spell of the machine meets both.
             std::vector<Measure> ours;
             std::vector<Measure> curl;

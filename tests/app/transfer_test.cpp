@@ -4,6 +4,7 @@
 #include "tests/support/sandbox.h"
 #include "tests/support/test_main.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -169,16 +170,29 @@ private slots:
         QTest::addColumn<int>("onDisk");
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("kept");   // bytes on disk afterwards, -1 for any start of the body
+        QTest::addColumn<QString>("reason");   // the error told, when it matters
+        QTest::addColumn<QString>("critical");
 
-        QTest::newRow("body cut short") << "/cut" << 0 << int(Transfer::Failed) << -1;
+        QTest::newRow("body cut short") << "/cut" << 0 << int(Transfer::Failed) << -1 << QString() << QString();
         QTest::newRow("connection dropped mid-file") << "/drop" << 0 << int(Transfer::Failed)
-                                                     << faultBody.size() / 2;
-        QTest::newRow("206 at the wrong offset") << "/wrong-offset" << 1000
-                                                 << int(Transfer::Failed) << 1000;
-        QTest::newRow("redirect loop") << "/loop" << 0 << int(Transfer::Failed) << 0;
+                                                     << faultBody.size() / 2 << QString() << QString();
+        QTest::newRow("206 at the wrong offset") << "/wrong-offset" << 1000 << int(Transfer::Failed)
+                                                 << 1000 << QString() << "Transfer::received content range";
+        QTest::newRow("redirect loop") << "/loop" << 0 << int(Transfer::Failed) << 0 << QString() << QString();
         QTest::newRow("three redirects") << "/redirect/3" << 0 << int(Transfer::Done)
-                                         << faultBody.size();
-        QTest::newRow("four redirects") << "/redirect/4" << 0 << int(Transfer::Failed) << 0;
+                                         << faultBody.size() << QString() << QString();
+        QTest::newRow("four redirects") << "/redirect/4" << 0 << int(Transfer::Failed) << 0 << QString() << QString();
+        const QString compressed = "The server sent the file compressed (gzip), which was not asked for";
+        const QString encodingLog = "Transfer::received content encoding = gzip";
+        QTest::newRow("gzip body though identity was asked for")
+            << "/gzip" << 0 << int(Transfer::Failed) << 0 << compressed << encodingLog;
+        // The whole-file answer to a resume must not empty the part first.
+        QTest::newRow("gzip body for a resume") << "/gzip" << 1000 << int(Transfer::Failed) << 1000
+                                                << compressed << encodingLog;
+        QTest::newRow("body longer than the catalog's size")
+            << "/longer" << 0 << int(Transfer::Failed) << faultBody.size()
+            << QString("The server sent more than the %1 bytes of the file").arg(faultBody.size())
+            << "Transfer::received more than the";
     }
     void survivesFaultsOfTheServer()
     {
@@ -186,11 +200,15 @@ private slots:
         QFETCH(int, onDisk);
         QFETCH(int, state);
         QFETCH(int, kept);
+        QFETCH(QString, reason);
+        QFETCH(QString, critical);
 
         const GNN::ModelFile file = modelFile("fault.gguf", faultBody.size(), faults.url(path));
         const QString target = targetOf(file);
         if (onDisk > 0)
             TestSupport::writeFile(target, faultBody.left(onDisk));
+        if (!critical.isEmpty())
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression('^' + QRegularExpression::escape(critical)));
 
         Transfer* transfer = start(file);
         QVERIFY(transfer);
@@ -206,6 +224,74 @@ private slots:
             QCOMPARE(content.size(), kept);
         if (onDisk == 0)
             QCOMPARE(end.received, qint64(content.size()));
+        if (!reason.isEmpty())
+            QCOMPARE(end.error, reason);
+    }
+
+    // A server that takes the request and sends nothing ends the transfer;
+    // the part on disk stays for the next attempt.
+    void silentServerTimesOut()
+    {
+        const GNN::ModelFile file = modelFile("silent.gguf", faultBody.size(), faults.url("/silent"));
+        const QString target = targetOf(file);
+        TestSupport::writeFile(target, faultBody.left(1000));
+        const int saved = Transfer::idle_timeout_ms;
+        Transfer::idle_timeout_ms = 300;
+        Transfer* transfer = start(file);
+        Transfer::idle_timeout_ms = saved;
+        QVERIFY(transfer);
+        QVERIFY(waitForEnd(transfer));
+
+        QCOMPARE(ends.value(transfer).state, int(Transfer::Failed));
+        QCOMPARE(ends.value(transfer).error, QString("Timed out: nothing came from the server for 0.3 s"));
+        QCOMPARE(TestSupport::readFile(target), faultBody.left(1000));
+    }
+
+    // The bytes must hash to the catalog's digest, a resumed part included;
+    // a file that does not goes to the trash.
+    void checksTheDigest_data()
+    {
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<QByteArray>("served");
+        QTest::addColumn<bool>("matches");
+
+        QByteArray corrupt = digestBody;
+        corrupt[1000000] = char(corrupt[1000000] ^ 1);
+        QByteArray wrongStart = digestBody.left(1000);
+        wrongStart[10] = char(wrongStart[10] ^ 1);
+        QTest::newRow("whole file") << QByteArray() << digestBody << true;
+        // Longer than one read of the part, so that it is read back in pieces.
+        QTest::newRow("resumed part") << digestBody.left(1200000) << digestBody << true;
+        QTest::newRow("right size, wrong bytes") << QByteArray() << corrupt << false;
+        QTest::newRow("resumed part with wrong bytes") << wrongStart << digestBody << false;
+    }
+    void checksTheDigest()
+    {
+        QFETCH(QByteArray, onDisk);
+        QFETCH(QByteArray, served);
+        QFETCH(bool, matches);
+
+        const QString name = QStringLiteral("digest%1.gguf").arg(++serial);
+        TestSupport::writeFile(nginx.root() + '/' + name, served);
+        GNN::ModelFile file = modelFile(name, digestBody.size(), nginx.url(name));
+        const QByteArray digest = QCryptographicHash::hash(digestBody, QCryptographicHash::Sha256);
+        std::copy(digest.begin(), digest.end(), file.sha2.begin());
+        const QString target = targetOf(file);
+        if (!onDisk.isNull())
+            TestSupport::writeFile(target, onDisk);
+        if (!matches)
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable("Checksum mismatch of " + target));
+
+        Transfer* transfer = start(file);
+        QVERIFY(transfer);
+        QVERIFY(waitForEnd(transfer));
+
+        const End end = ends.value(transfer);
+        QCOMPARE(end.state, int(matches ? Transfer::Done : Transfer::Failed));
+        QCOMPARE(end.error, matches ? QString() : QString("checksum mismatch"));
+        QCOMPARE(QFileInfo::exists(target), matches);
+        const QString trashed = TestSupport::Sandbox::current().dataHome() + "/Trash/files/" + name;
+        QCOMPARE(QFileInfo::exists(trashed), !matches);
     }
 
     void tlsErrorsAreNotIgnored()
@@ -422,6 +508,7 @@ private:
     }
 
     const QByteArray faultBody = pattern(200000, 3);
+    const QByteArray digestBody = pattern(1600000, 5);
     TestSupport::NginxServer nginx;
     TestSupport::FaultServer faults{faultBody};
     QSslConfiguration untrusted;

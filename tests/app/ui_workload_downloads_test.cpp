@@ -1,6 +1,7 @@
 // Download Checked and Cancel loading through the window, from a real nginx,
 // with a catalog of the test's own that points at it.
 #include "app/program_resources.h"
+#include "app/transfer.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
 #include "styles/extended_palette.h"
@@ -13,6 +14,7 @@
 #include "tests/support/sandbox.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -40,12 +42,17 @@ QString modelsRoot()
     return TestSupport::Sandbox::current().root() + "/models";
 }
 
-json modelFile(const char* kind, const QString& name, qint64 size, const QUrl& url)
+// No digest (all zeros) unless one is given.
+json modelFile(const char* kind, const QString& name, qint64 size, const QUrl& url,
+               const QByteArray& content = QByteArray())
 {
+    const std::string digest = content.isNull()
+        ? std::string(64, '0')
+        : QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex().toStdString();
     return {{"kind", kind},
             {"filename", name.toStdString()},
             {"size", size},
-            {"sha2", std::string(64, '0')},
+            {"sha2", digest},
             {"urls", {{"HuggingFace", url.toString().toStdString()}, {"RegRu", url.toString().toStdString()}}}};
 }
 
@@ -119,6 +126,7 @@ private slots:
         TestSupport::writeFile(nginx.root() + "/a.bin", QByteArray(sizeA, 'a'));
         TestSupport::writeFile(nginx.root() + "/b.bin", QByteArray(sizeB, 'b'));
         TestSupport::writeFile(nginx.root() + "/shared.bin", QByteArray(sizeShared, 's'));
+        TestSupport::writeFile(nginx.root() + "/corrupt.bin", QByteArray(sizeA, 'c'));
         for (int i = 1; i <= 3; ++i)
             TestSupport::writeFile(nginx.root() + QString("/slow%1.bin").arg(i), QByteArray(sizeSlow, 'z'));
 
@@ -145,6 +153,10 @@ private slots:
             workload("Missing", {modelFile("diff", "missing1.bin", 100, nginx.url("/missing1.bin")),
                                  modelFile("vae", "missing2.bin", 100, nginx.url("/missing2.bin"))}),
             workload("Huge", {modelFile("ctrln", "huge.bin", hugeSize, nginx.url("/a.bin"))}),
+            workload("Silent", {modelFile("ipa", "silent.bin", 1000, faults.url("/silent"))}),
+            // The right size, the wrong bytes.
+            workload("Corrupt", {modelFile("vae", "corrupt.bin", sizeA, nginx.url("/corrupt.bin"),
+                                           QByteArray(sizeA, 'a'))}),
         });
         nginx.trustCertificate();
         QVERIFY(installCatalog(catalog));
@@ -269,6 +281,38 @@ private slots:
         window.on_download_checked();
         QVERIFY(!window.isBusy());
         QVERIFY(!line->isVisibleTo(&window));
+    }
+
+    void runSummaryTellsWhy_data()
+    {
+        QTest::addColumn<QString>("workload");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("kept");   // the file stays in the models folder
+        QTest::newRow("silent server") << "Silent" << "ipa/silent.bin"
+                                       << "1 file not downloaded: Timed out: nothing came from the server for 0.3 s"
+                                       << true;
+        QTest::newRow("wrong bytes") << "Corrupt" << "vae/corrupt.bin"
+                                     << "1 file not downloaded: checksum mismatch" << false;
+    }
+    void runSummaryTellsWhy()
+    {
+        QFETCH(QString, workload);
+        QFETCH(QString, file);
+        QFETCH(QString, told);
+        QFETCH(bool, kept);
+        const int saved = Transfer::idle_timeout_ms;
+        Transfer::idle_timeout_ms = 300;
+        UIWorkload window;
+        check(window, workload);
+        if (!kept)
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable("Checksum mismatch of " + modelsRoot() + "/" + file));
+        window.on_download_checked();
+        Transfer::idle_timeout_ms = saved;
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
+        QCOMPARE(window.findChild<QLabel*>("labProgress")->text(), told);
+        QCOMPARE(status(window, workload), QString("Not Loaded"));
+        QCOMPARE(QFileInfo::exists(modelsRoot() + "/" + file), kept);
     }
 
     void freeSpaceExactlyEqualRefuses()

@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/app_test_main.h"
+#include "tests/support/gzip.h"
 #include "tests/support/sandbox.h"
 
 #include <QCheckBox>
@@ -38,6 +39,7 @@ public:
                     const QByteArray request = socket->readAll();
                     const QByteArray path = request.split(' ').value(1);
                     ++hits[path];
+                    requests[path] = request;
                     if (!replies.contains(path))
                         return;
                     socket->write(replies.value(path));
@@ -57,6 +59,7 @@ public:
     QTcpServer server;
     QHash<QByteArray, QByteArray> replies;
     QHash<QByteArray, int> hits;
+    QHash<QByteArray, QByteArray> requests;   // the last one for each path
 };
 
 QString messageLine(UIWorkload& window)
@@ -162,6 +165,21 @@ private slots:
         QVERIFY(messageLine(window).size() <= 301);
         const QColor colour = window.findChild<QLabel*>("labProgress")->palette().color(QPalette::WindowText);
         QCOMPARE(colour == Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red), red);
+    }
+
+    // Asked for as it is, a reply compressed all the same is refused before
+    // anything of it is inflated.
+    void compressedReplyIsRefused()
+    {
+        service->replies["/"] = ScriptedServer::reply("200 OK", "");
+        service->replies["/bramo/v1/free-resources"] = ScriptedServer::reply(
+            "200 OK", TestSupport::gzip(R"({"result":"OK"})"), "Content-Encoding: gzip\r\n");
+        UIWorkload window;
+        QTRY_COMPARE(window.serverStatus(), 2);
+        window.server_free_resources();
+        QTRY_COMPARE(messageLine(window),
+                     base + "bramo/v1/free-resources: Reply compressed (gzip), which was not asked for");
+        QVERIFY(service->requests.value("/bramo/v1/free-resources").toLower().contains("\r\naccept-encoding: identity\r\n"));
     }
 
     void reloadReadsTheFileAgain()

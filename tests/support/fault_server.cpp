@@ -1,5 +1,7 @@
 #include "tests/support/fault_server.h"
 
+#include "tests/support/gzip.h"
+
 #include <QHostAddress>
 #include <QTcpSocket>
 
@@ -91,6 +93,13 @@ void FaultServer::answer(QTcpSocket* socket, const QByteArray& request)
     } else if (path.startsWith("/redirect/")) {
         const int left = path.mid(10).toInt();
         reply = left > 0 ? redirect("/redirect/" + QByteArray::number(left - 1)) : whole();
+    } else if (path == "/gzip") {
+        const QByteArray packed = gzip(body);
+        reply = response("200 OK", "Content-Encoding: gzip\r\n" + lengthHeader(packed.size()), packed);
+    } else if (path == "/longer") {
+        reply = response("200 OK", lengthHeader(2 * body.size()), body + body);
+    } else if (path == "/silent") {
+        return;
     } else {
         reply = response("404 Not Found", lengthHeader(0), QByteArray());
     }

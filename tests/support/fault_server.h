@@ -6,6 +6,9 @@
 //   /wrong-offset  answers "Range: bytes=K-" with a 206 that starts at K + 1
 //   /loop          redirects to itself
 //   /redirect/N    N redirects, then the whole body
+//   /gzip          the whole body gzip-compressed, whatever the request accepts
+//   /longer        the whole body and as many bytes again, announced as one body
+//   /silent        reads the request and never answers
 #pragma once
 
 #include <QByteArray>

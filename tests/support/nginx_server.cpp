@@ -150,6 +150,8 @@ bool NginxServer::launch(quint16 http, quint16 https)
                        "  scgi_temp_path %5/scgi;\n"
                        "  default_type application/octet-stream;\n"
                        "  sendfile on;\n"
+                       "  gzip on;\n"
+                       "  gzip_types *;\n"
                        "  server {\n"
                        "    listen 127.0.0.1:%6%11;\n"
                        "    listen 127.0.0.1:%7 ssl%11;\n"

@@ -1,7 +1,8 @@
 // A real nginx for download tests: started on free 127.0.0.1 ports with its
 // configuration, logs and certificate in a temporary folder, serving the files
 // of root() over HTTP and HTTPS, and stopped by its pid. It runs as whoever
-// runs the tests and needs no privileges.
+// runs the tests and needs no privileges. Like many web servers it compresses
+// what it sends to a client that accepts gzip.
 #pragma once
 
 #include <QProcess>
