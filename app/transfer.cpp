@@ -79,9 +79,10 @@ std::unique_ptr<QNetworkAccessManager> managerLike(const QNetworkAccessManager& 
 
 } // namespace
 
-// Appends chunks to the file in the order given, on a thread of its own,
-// counts what reached the file and hashes it. After the first short write it
-// writes nothing more.
+// Appends chunks to the file in the order given, on a thread of its own, and
+// counts what reached the file; a second thread hashes what was written, so
+// that hashing overlaps the next write instead of adding to it. After the
+// first short write it writes nothing more.
 class TransferWriter
 {
 public:
@@ -91,10 +92,11 @@ public:
         QString reason;   // for the user: the file and the system's reason
     };
 
-    // `on_room` runs on the writer's thread when there is room again after
-    // ready_for_more() said no.
+    // `on_room` runs on one of the writer's threads when there is room again
+    // after ready_for_more() said no.
     TransferWriter(QFile& file, std::function<void()> on_room)
-        : file(file), on_room(std::move(on_room)), thread([this] { run(); })
+        : file(file), on_room(std::move(on_room)), thread([this] { write_loop(); }),
+          hasher([this] { hash_loop(); })
     {
     }
 
@@ -106,18 +108,20 @@ public:
             stopping = true;
         }
         wake.notify_one();
+        hash_wake.notify_one();
         thread.join();
+        hasher.join();
     }
 
     // Starts the hash with the first `prefix` bytes already in the file (a
-    // resumed part), read back on the writer's thread before the next chunk.
+    // resumed part), read back before any chunk is hashed.
     void begin(qint64 prefix)
     {
         {
             const std::lock_guard<std::mutex> lock(mutex);
             unhashed_prefix = prefix;
         }
-        wake.notify_one();
+        hash_wake.notify_one();
     }
 
     // The hash will not be asked for: a resumed part still being read back is
@@ -136,19 +140,20 @@ public:
         wake.notify_one();
     }
 
-    // False when the queue is over its bound; on_room follows once it has room.
+    // False when what waits for the disk or the hash is over its bound;
+    // on_room follows once it has room.
     bool ready_for_more()
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        waiting_for_room = queued >= writeQueueBytes;
+        waiting_for_room = queued + hash_queued >= writeQueueBytes;
         return !waiting_for_room;
     }
 
-    // Waits until every chunk given is written, or writing has failed.
+    // Waits until every chunk given is written and hashed, or writing has failed.
     void drain()
     {
         std::unique_lock<std::mutex> lock(mutex);
-        idle.wait(lock, [this] { return queue.empty() && unhashed_prefix == 0; });
+        idle.wait(lock, [this] { return all_done(); });
     }
 
     qint64 written() const
@@ -172,23 +177,11 @@ public:
     }
 
 private:
-    void run()
+    void write_loop()
     {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !queue.empty() || unhashed_prefix > 0; });
-            if (unhashed_prefix > 0) {
-                const qint64 prefix = unhashed_prefix;
-                lock.unlock();
-                std::unique_ptr<Failure> failed = hash_prefix(prefix);
-                lock.lock();
-                unhashed_prefix = 0;
-                if (failed)
-                    fail(std::move(failed));
-                if (queue.empty())
-                    idle.notify_all();
-                continue;
-            }
+            wake.wait(lock, [this] { return stopping || !queue.empty(); });
             if (queue.empty())
                 return;
             // Stays queued while it is written, so that drain() waits for it.
@@ -199,11 +192,18 @@ private:
             // A short write sets no error text; the next attempt reports the system's reason.
             while (done < chunk.size() && (step = file.write(chunk.constData() + done, chunk.size() - done)) > 0)
                 done += step;
-            hash.add(chunk.constData(), std::size_t(done));
             lock.lock();
             written_bytes += done;
-            queued -= chunk.size();
-            queue.pop_front();
+            // A failed read-back of the resumed part has emptied the queue meanwhile.
+            if (!queue.empty()) {
+                queued -= chunk.size();
+                queue.pop_front();
+            }
+            if (done > 0 && !hash_skipped) {
+                hash_queue.push_back(done == chunk.size() ? chunk : chunk.left(int(done)));
+                hash_queued += done;
+                hash_wake.notify_one();
+            }
             if (done != chunk.size()) {
                 auto failed = std::make_unique<Failure>();
                 failed->log = QStringLiteral("Error writing %1: %2 of %3 bytes written, %4")
@@ -214,12 +214,50 @@ private:
                 failed->reason = tr("Error writing %1: %2").arg(file.fileName(), file.errorString());
                 fail(std::move(failed));
             }
-            if (queue.empty())
-                idle.notify_all();
-            if (waiting_for_room && queued <= writeQueueBytes / 2) {
-                waiting_for_room = false;
-                on_room();
+            after_progress();
+        }
+    }
+
+    void hash_loop()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            hash_wake.wait(lock, [this] { return stopping || !hash_queue.empty() || unhashed_prefix > 0; });
+            if (unhashed_prefix > 0) {
+                const qint64 prefix = unhashed_prefix;
+                lock.unlock();
+                std::unique_ptr<Failure> failed = hash_prefix(prefix);
+                lock.lock();
+                unhashed_prefix = 0;
+                if (failed)
+                    fail(std::move(failed));
+                after_progress();
+                continue;
             }
+            if (hash_queue.empty())
+                return;
+            const QByteArray chunk = hash_queue.front();
+            lock.unlock();
+            if (!hash_skipped)
+                hash.add(chunk.constData(), std::size_t(chunk.size()));
+            lock.lock();
+            hash_queued -= chunk.size();
+            hash_queue.pop_front();
+            after_progress();
+        }
+    }
+
+    // With the lock held.
+    bool all_done() const { return queue.empty() && hash_queue.empty() && unhashed_prefix == 0; }
+
+    // With the lock held: wakes drain() and a reader waiting for room.
+    void after_progress()
+    {
+        if (all_done())
+            idle.notify_all();
+        if (waiting_for_room && queued + hash_queued <= writeQueueBytes / 2) {
+            waiting_for_room = false;
+            on_room();
         }
     }
 
@@ -261,18 +299,23 @@ private:
     const std::function<void()> on_room;
     mutable std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable hash_wake;
     std::condition_variable idle;
     std::deque<QByteArray> queue;
     qint64 queued = 0;
+    // Written, not yet hashed; counts against the same bound as the queue.
+    std::deque<QByteArray> hash_queue;
+    qint64 hash_queued = 0;
     qint64 written_bytes = 0;
     bool waiting_for_room = false;
     bool stopping = false;
     std::unique_ptr<Failure> failure;
-    // Used by the writer's thread alone, and by digest() once the queue is drained.
+    // Used by the hashing thread alone, and by digest() once all is drained.
     Sha256 hash;
     qint64 unhashed_prefix = 0;
     std::atomic<bool> hash_skipped{false};
     std::thread thread;
+    std::thread hasher;
 };
 
 Transfer::Transfer() = default;

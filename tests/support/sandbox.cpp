@@ -31,6 +31,10 @@ Sandbox::Sandbox()
     QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                             | QFileDevice::ExeOwner);
     qunsetenv("BRAMO_LOG_RULES");
+    // QTest::qExec sets these; setting them first keeps it from growing the
+    // environment while the application's TLS warm-up thread reads it.
+    qputenv("QT_LOGGING_TO_CONSOLE", "1");
+    qputenv("QT_QTESTLIB_RUNNING", "1");
     currentSandbox = this;
 }
 
