@@ -2,18 +2,14 @@
 
 #include "app/json_input.h"
 #include "app/service_paths.h"
+#include "platform/whole_file_writer.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
-
-#include <unistd.h>
 
 using nlohmann::json;
 
@@ -57,26 +53,17 @@ json models_entry(const Workload& workload, ModelStore& store, bool* installed)
 void keep_rejected(const QString& path)
 {
     QFile source(path);
-    QSaveFile backup(path + QStringLiteral(".bak"));
-    bool copied = source.open(QIODevice::ReadOnly) && backup.open(QIODevice::WriteOnly);
+    Platform::WholeFileWriter backup(path + QStringLiteral(".bak"));
+    bool copied = source.open(QIODevice::ReadOnly) && backup.open();
     while (copied && !source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
-        copied = !chunk.isEmpty() && backup.write(chunk) == chunk.size();
+        copied = !chunk.isEmpty() && backup.write(chunk);
     }
     if (copied && backup.commit())
         return;
     qCritical().noquote() << "Cannot keep" << path << "as" << backup.fileName() << ":"
                           << (source.error() != QFileDevice::NoError ? source.errorString()
-                                                                     : backup.errorString());
-}
-
-// The system's reason: for a file it may not replace, QSaveFile only says
-// "Existing file ... is not writable".
-QString write_failure(const QSaveFile& file)
-{
-    if (::access(QFile::encodeName(file.fileName()).constData(), W_OK) != 0 && errno != ENOENT)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return file.errorString();
+                                                                     : backup.failure());
 }
 
 QString file_error(const char* what, const QString& path, const QString& reason)
@@ -165,15 +152,12 @@ QByteArray config_json_text(const json& document)
 
 bool write_config_json(const json& document, QString* error)
 {
-    QSaveFile file(config_file_path());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(config_json_text(document));
-        if (file.commit())
-            return true;
-    }
+    const QString path = config_file_path();
+    QString failure;
+    if (Platform::writeWholeFile(path, config_json_text(document), &failure))
+        return true;
     if (error)
-        *error = file_error(QT_TRANSLATE_NOOP("UIWorkload", "Error writing %1: %2"), file.fileName(),
-                            write_failure(file));
+        *error = file_error(QT_TRANSLATE_NOOP("UIWorkload", "Error writing %1: %2"), path, failure);
     return false;
 }
 

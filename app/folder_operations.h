@@ -22,6 +22,7 @@ FolderStats folder_statistics(const QString& folder);
 
 // Moves every file below `source` into `target`, keeping the folder structure;
 // 0 on success, else the error number of the file that could not be moved or
-// the folder that could not be made; a source folder goes only once emptied.
-// Links are moved as they are, never followed.
+// the folder that could not be made. The emptied source folders go only at the
+// end; a failed move puts back the files it moved and removes the folders it
+// made, so a retry starts clean. Links are moved as they are, never followed.
 int move_folder(const QString& source, const QString& target, QProgressDialog* dialog);

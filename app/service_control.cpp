@@ -5,6 +5,7 @@
 #include "platform/service_control.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QDebug>
 #include <QThread>
 
@@ -72,11 +73,40 @@ bool stop_service(const QString& name)
     return true;
 }
 
+QString start_found_running_text()
+{
+    if (Platform::lastError() != Platform::ErrorServiceAlreadyRunning)
+        return QString();
+    return system_error_text(Platform::ErrorServiceAlreadyRunning).trimmed();
+}
+
+ServiceState service_state(const QString& name)
+{
+    const auto service = Platform::ServiceManager::open()->openService(name);
+    if (!service)
+        return ServiceState::Unregistered;
+    Platform::ServiceState state = Platform::ServiceState::Stopped;
+    return service->queryStatus(&state) && state != Platform::ServiceState::Stopped
+               ? ServiceState::Running
+               : ServiceState::Stopped;
+}
+
 bool service_running(const QString& name)
 {
-    const auto service = open_service(name);
-    Platform::ServiceState state = Platform::ServiceState::Stopped;
-    return service && service->queryStatus(&state) && state != Platform::ServiceState::Stopped;
+    return service_state(name) == ServiceState::Running;
+}
+
+QString service_last_words(const QString& name)
+{
+    QFile log(Platform::serviceLogFile(name));
+    if (!log.open(QIODevice::ReadOnly))
+        return QString();
+    // The end is enough, whatever the service wrote before it.
+    constexpr qint64 tail = 4096;
+    if (log.size() > tail)
+        log.seek(log.size() - tail);
+    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    return QString::fromLocal8Bit(lines.constLast().trimmed());
 }
 
 bool wait_for_service_end(const QString& name, int timeout_ms)

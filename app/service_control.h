@@ -9,10 +9,19 @@
 bool start_service(const QString& name);
 // True when the stop request was accepted; does not wait for the service to end.
 bool stop_service(const QString& name);
+// The system's text when the last start_service() found the service running or
+// pending ("An instance of the service is already running."); empty otherwise.
+QString start_found_running_text();
+enum class ServiceState { Unregistered, Stopped, Running };
+// Asked quietly: nothing is logged for a service that is not registered.
+ServiceState service_state(const QString& name);
 // True while the service's process runs; false also when it is not registered.
 bool service_running(const QString& name);
 // Waits until the service has ended, at most `timeout_ms`; true when it has.
+// Holds the calling thread: only for when no window is left to keep usable.
 bool wait_for_service_end(const QString& name, int timeout_ms);
+// The last line the service wrote since its last start; empty when it wrote none.
+QString service_last_words(const QString& name);
 // One critical line: the call's name, " last error = ", the number and its text.
 void log_last_error(const char* call);
 QString system_error_text(quint32 code);

@@ -103,6 +103,7 @@ UIWorkload::UIWorkload(QWidget* parent)
 
     show_status_checking();
     check_server_status();
+    watch_server_status();
 
     apply_list_palette();
 
@@ -126,6 +127,7 @@ UIWorkload::UIWorkload(QWidget* parent)
 
 UIWorkload::~UIWorkload()
 {
+    closing = true;
     apply_settings();
     delete ui;
 }

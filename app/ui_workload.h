@@ -16,6 +16,7 @@
 class FModel;
 class QLabel;
 class QNetworkReply;
+class QProgressDialog;
 struct Transfer;
 namespace GNN {
 struct ModelFile;
@@ -36,6 +37,8 @@ public:
     void set_server_status(int status);
     // "Checking..." without a dot while a status request is on its way.
     void show_status_checking();
+    // "Restarting..." without a dot while a stopped service is waited for.
+    void show_status_restarting();
     void show_error(const QString& text);
     void show_info(const QString& text);
     void update_storage_info();
@@ -61,9 +64,8 @@ public:
     // True when it started the service, which is then followed until it answers.
     bool on_start_service();
     void on_stop_service();
-    // Stops the service and waits until it has ended, so that it can start again.
-    void stop_service_and_wait();
-    // How the service takes a new address or folder.
+    // How the service takes a new address: stopped, and started again once it
+    // has ended, while the window stays usable.
     void restart_service();
 
     // Downloads.
@@ -76,6 +78,8 @@ public:
     // Deletion and the models folder move.
     void on_delete_checked();
     void on_move_models_folder();
+    // The move itself, once the service has ended; `dialog` goes with it.
+    void move_models_folder(const QString& root, const QString& chosen, QProgressDialog* dialog);
 
     // Theme, language and the list's look.
     void update_theme_icon();
@@ -107,9 +111,20 @@ private:
     void server_request(const QString& path, std::function<void(const QByteArray&)> on_reply,
                         std::function<void(const QString&)> on_error, int timeout_ms);
     void on_free_resources_reply(const QByteArray& body);
+    // One status request; `done` learns once whether the service answered.
+    void ask_server_status(std::function<void(bool answered, const QString& message)> done,
+                           int timeout_ms);
+    // While the window is shown the status is asked again now and then.
+    void watch_server_status();
+    void poll_server_status();
     // Status requests that fail are asked again for a while: the service this
     // program just started needs a moment before it listens.
     void follow_service_start();
+    // The service this window started ended before it served, with its last words.
+    void tell_service_ended();
+    // Runs `then` once the stopped service has ended, on the event loop; when it
+    // outlives its time that is told, and `then` runs then if `overdue_goes_on`.
+    void after_service_end(std::function<void()> then, bool overdue_goes_on);
     // After config.json changed: a reload, or a restart when the service's
     // address changed, which a reload cannot move.
     void follow_config_change();
@@ -127,6 +142,12 @@ private:
     // of the latest round count, so that an earlier one cannot end a later follow.
     QDeadlineTimer status_retry_until;
     int status_round = 0;
+    int status_requests = 0;
+    QTimer status_poll;
+    // The window stopped the service and starts it again once it has ended.
+    bool restarting = false;
+    // Set by the destructor: nothing is left to wait on the event loop.
+    bool closing = false;
     QNetworkAccessManager network;
     std::vector<Transfer*> transfers;
     bool busy = false;

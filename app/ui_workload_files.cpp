@@ -147,46 +147,58 @@ void UIWorkload::on_move_models_folder()
                               QMessageBox::Ok);
         return;
     }
-    // The service must not hold the files while they move.
-    stop_service_and_wait();
+    // The service must not hold the files while they move. While it ends the
+    // window stays usable behind the dialog, which keeps the page as it is.
+    on_stop_service();
+    auto* dialog = new QProgressDialog(tr("Waiting for the service to stop..."), QString(), 0,
+                                       stats.count, this);
+    dialog->setCancelButton(nullptr);
+    dialog->setMinimumDuration(0);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumWidth(400);
+    dialog->show();
+    restarting = true;
+    show_status_restarting();
+    after_service_end([this, root, chosen, dialog] { move_models_folder(root, chosen, dialog); }, true);
+}
 
-    QProgressDialog dialog(QString(), QString(), 0, stats.count, this);
-    dialog.setCancelButton(nullptr);
-    dialog.setMinimumDuration(0);
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumWidth(400);
-    dialog.show();
+void UIWorkload::move_models_folder(const QString& root, const QString& chosen, QProgressDialog* dialog)
+{
+    // Closed before any box: left open behind it, it paints as an empty frame.
+    const auto closeDialog = [dialog] {
+        dialog->close();
+        dialog->deleteLater();
+    };
     moved_file_count = 0;
-
-    const int result = move_folder(root, chosen, &dialog);
+    const int result = move_folder(root, chosen, dialog);
     if (result != 0) {
-        // Closed first: a dialog left open behind the box paints as an empty frame.
-        dialog.close();
+        closeDialog();
         QMessageBox::critical(this, tr("Error"),
                               tr("Error moving folder: ") + system_error_text(quint32(result)),
                               QMessageBox::Ok);
         load_server_settings();
         // Nothing was pointed elsewhere: the service goes on with the folder it had.
-        on_start_service();
+        after_service_end([this] { on_start_service(); }, false);
         return;
     }
     // No trailing separator: the service appends its own.
     const QString newRoot = QDir::cleanPath(chosen);
     if (!moveServiceSettings(root, newRoot)) {
+        restarting = false;
+        closeDialog();
         show_error(QStringLiteral("The files are in %1, but the machine settings could not be "
                                   "written: the service and the program still use %2")
                        .arg(newRoot, root));
-        dialog.close();
         return;
     }
-    const QString configError = moveConfigJson(root, newRoot);
+    // At once: a look at the old folder from here on would make its kind folders again.
     program_store().root = ModelStore(models_root_path()).root;
+    const QString configError = moveConfigJson(root, newRoot);
     // The field follows the store now: the service's reply may come late or not at all.
     settings_to_form();
     // The service reads config.json and its folder as it starts; no reload needed.
-    on_start_service();
-    // Closed before any box: left open behind it, it paints as an empty frame.
-    dialog.close();
+    after_service_end([this] { on_start_service(); }, false);
+    closeDialog();
     // A box, as for the move's other faults: the service's messages that follow
     // would replace a line.
     if (!configError.isEmpty())

@@ -2,9 +2,9 @@
 #include "app/json_input.h"
 #include "app/reply_encoding.h"
 #include "app/service_control.h"
+#include "app/service_end_watch.h"
 #include "app/ui_workload.h"
 
-#include "platform/last_error.h"
 
 #include "nlohmann/json.hpp"
 
@@ -24,8 +24,14 @@ constexpr qint64 maxReplyBytes = 1 << 20;
 // How long and how often the status is asked while a started service comes up.
 constexpr int followTime = 10000;
 constexpr int retryInterval = 250;
-// How long a stopped service may take to end before it is started again.
+// How long a stopped service may take to end before that is told.
 constexpr int stopTime = 10000;
+// While the window is shown the status is asked this often, each time with less
+// time than a user's request: a service that hangs shows within seconds.
+constexpr int pollInterval = 3000;
+constexpr int pollTimeout = 3000;
+// A started service that cannot serve (its port taken, say) has ended by then.
+constexpr int earlyEndTime = 1000;
 
 // The service is started by the window once, when it first does not answer.
 bool service_autostart_pending = true;
@@ -90,44 +96,113 @@ void UIWorkload::server_request(const QString& path, std::function<void(const QB
     });
 }
 
+void UIWorkload::ask_server_status(std::function<void(bool, const QString&)> done, int timeout_ms)
+{
+    ++status_requests;
+    // One failure can be reported twice; only the first report counts.
+    const auto told = std::make_shared<bool>(false);
+    const auto finish = [this, told, done](bool answered, const QString& message) {
+        if (std::exchange(*told, true))
+            return;
+        --status_requests;
+        done(answered, message);
+    };
+    server_request(
+        QString(), [finish](const QByteArray&) { finish(true, QString()); },
+        [finish](const QString& message) { finish(false, message); }, timeout_ms);
+}
+
 void UIWorkload::check_server_status()
 {
     const int round = status_round;
-    // One failure can be reported twice; it must be retried once.
-    const auto failed = std::make_shared<bool>(false);
-    server_request(
-        QString(),
-        [this, round](const QByteArray&) {
+    ask_server_status(
+        [this, round](bool answered, const QString& message) {
             if (round != status_round)
                 return;
-            status_retry_until = QDeadlineTimer();
-            set_server_status(2);
-        },
-        [this, round, failed](const QString& message) {
-            if (round != status_round || std::exchange(*failed, true))
+            const bool following = !status_retry_until.hasExpired();
+            // Whoever answers on the port, the service this window started has ended.
+            if (following && service_state(serviceName) == ServiceState::Stopped) {
+                tell_service_ended();
                 return;
-            if (!status_retry_until.hasExpired()) {
+            }
+            if (answered) {
+                status_retry_until = QDeadlineTimer();
+                set_server_status(2);
+                return;
+            }
+            if (following) {
                 QTimer::singleShot(retryInterval, this, [this, round] {
                     if (round == status_round)
                         check_server_status();
                 });
                 return;
             }
-            // Once started, the follow tells how it went.
-            if (std::exchange(service_autostart_pending, false) && on_start_service())
-                return;
+            // The status and its reason first, so that the start's own message is
+            // the one left in the line.
             set_server_status(3);
             show_error(message);
+            if (std::exchange(service_autostart_pending, false))
+                on_start_service();
         },
         requestTimeout);
 }
 
+void UIWorkload::watch_server_status()
+{
+    connect(&status_poll, &QTimer::timeout, this, &UIWorkload::poll_server_status);
+    status_poll.start(pollInterval);
+}
+
+void UIWorkload::poll_server_status()
+{
+    // One request at a time, none while a start is followed or a restart waits,
+    // and only while someone can see the window.
+    if (!isVisible() || status_requests > 0 || !status_retry_until.hasExpired() || restarting)
+        return;
+    const int round = status_round;
+    ask_server_status(
+        [this, round](bool answered, const QString& message) {
+            if (round != status_round)
+                return;
+            // An answer is not this window's service when the service it knows has
+            // ended: another program holds the port.
+            if (answered && service_state(serviceName) != ServiceState::Stopped) {
+                if (server_status != 2)
+                    set_server_status(2);
+                return;
+            }
+            // "Stopped" and "!Config" say more than a failed request.
+            if (server_status != 2)
+                return;
+            set_server_status(3);
+            if (!answered)
+                show_error(message);
+        },
+        pollTimeout);
+}
+
 void UIWorkload::follow_service_start()
 {
-    ++status_round;
+    const int round = ++status_round;
     status_retry_until = QDeadlineTimer(followTime);
     show_status_checking();
     check_server_status();
+    // Whoever holds the port may answer before a service that cannot take it has
+    // ended.
+    QTimer::singleShot(earlyEndTime, this, [this, round] {
+        if (round == status_round && service_state(serviceName) == ServiceState::Stopped)
+            tell_service_ended();
+    });
+}
+
+void UIWorkload::tell_service_ended()
+{
+    ++status_round;
+    status_retry_until = QDeadlineTimer();
+    set_server_status(1);
+    const QString words = service_last_words(serviceName);
+    show_error(words.isEmpty() ? tr("The service ended right after its start")
+                               : tr("The service ended: %1").arg(words));
 }
 
 void UIWorkload::server_free_resources()
@@ -174,13 +249,15 @@ void UIWorkload::follow_config_change()
 
 bool UIWorkload::on_start_service()
 {
+    restarting = false;
     if (start_service(serviceName)) {
         show_info(QStringLiteral("Service started"));
         follow_service_start();
         return true;
     }
-    if (Platform::lastError() == Platform::ErrorServiceAlreadyRunning)
-        show_info(system_error_text(Platform::ErrorServiceAlreadyRunning).trimmed());
+    const QString running = start_found_running_text();
+    if (!running.isEmpty())
+        show_info(running);
     else
         show_error(QStringLiteral("Error starting service"));
     return false;
@@ -199,14 +276,36 @@ void UIWorkload::on_stop_service()
     }
 }
 
-void UIWorkload::stop_service_and_wait()
+void UIWorkload::after_service_end(std::function<void()> then, bool overdue_goes_on)
 {
-    on_stop_service();
-    wait_for_service_end(serviceName, stopTime);
+    if (!service_running(serviceName)) {
+        then();
+        return;
+    }
+    auto* watch = new ServiceEndWatch(serviceName, stopTime, this);
+    const auto done = std::make_shared<bool>(false);
+    const auto once = [then, done] {
+        if (!std::exchange(*done, true))
+            then();
+    };
+    connect(watch, &ServiceEndWatch::overdue, this, [this, once, overdue_goes_on] {
+        show_error(tr("The service did not stop within %1 s").arg(stopTime / 1000));
+        if (overdue_goes_on)
+            once();
+    });
+    connect(watch, &ServiceEndWatch::ended, this, once);
 }
 
 void UIWorkload::restart_service()
 {
-    stop_service_and_wait();
-    on_start_service();
+    on_stop_service();
+    // With the window gone no one waits for it; the process ends right after.
+    if (closing) {
+        wait_for_service_end(serviceName, stopTime);
+        on_start_service();
+        return;
+    }
+    restarting = true;
+    show_status_restarting();
+    after_service_end([this] { on_start_service(); }, false);
 }

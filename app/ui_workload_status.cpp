@@ -53,6 +53,12 @@ void UIWorkload::show_status_checking()
     ui->labStatusIco->setPixmap(QPixmap());
 }
 
+void UIWorkload::show_status_restarting()
+{
+    ui->labStatusText->setText(tr("Restarting..."));
+    ui->labStatusIco->setPixmap(QPixmap());
+}
+
 void UIWorkload::show_error(const QString& text)
 {
     // Pure red is too dim on the dark looks; the look names a red readable on its window.

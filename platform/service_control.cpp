@@ -2,12 +2,12 @@
 
 #include "platform/last_error.h"
 #include "platform/registry.h"
+#include "platform/whole_file_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -50,8 +50,10 @@ bool readAll(int fd, void* data, size_t size)
 
 // Double fork: the service is re-parented to init at once and leaves no zombie
 // behind; the pipe carries its pid, then either nothing (exec worked) or errno.
-bool spawnDetached(const QString& program, const QStringList& arguments, qint64* pid, int* error)
+bool spawnDetached(const QString& program, const QStringList& arguments, const QString& logFile,
+                   qint64* pid, int* error)
 {
+    const QByteArray logName = QFile::encodeName(logFile);
     std::vector<QByteArray> storage{QFile::encodeName(program)};
     for (const QString& argument : arguments)
         storage.push_back(argument.toLocal8Bit());
@@ -86,6 +88,13 @@ bool spawnDetached(const QString& program, const QStringList& arguments, qint64*
             dup2(null, STDIN_FILENO);
             close(null);
         }
+        // A service has no terminal: what it says goes to its log.
+        const int log = open(logName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0640);
+        if (log >= 0) {
+            dup2(log, STDOUT_FILENO);
+            dup2(log, STDERR_FILENO);
+            close(log);
+        }
         execv(argv[0], argv.data());
         const int failure = errno;
         (void)!write(channel[1], &failure, sizeof(failure));
@@ -113,6 +122,11 @@ bool spawnDetached(const QString& program, const QStringList& arguments, qint64*
 QString servicePidFile(const QString& name)
 {
     return pidFolder() + QLatin1Char('/') + name + QStringLiteral(".pid");
+}
+
+QString serviceLogFile(const QString& name)
+{
+    return pidFolder() + QLatin1Char('/') + name + QStringLiteral(".log");
 }
 
 std::unique_ptr<ServiceManager> ServiceManager::open()
@@ -183,19 +197,17 @@ bool ServiceHandle::start()
         setLastError(ErrorFileNotFound);
         return false;
     }
+    const QString pidFile = servicePidFile(serviceName);
+    QDir().mkpath(QFileInfo(pidFile).path());
     qint64 pid = 0;
     int error = 0;
-    if (!spawnDetached(program, arguments, &pid, &error)) {
+    if (!spawnDetached(program, arguments, serviceLogFile(serviceName), &pid, &error)) {
         setLastError(windowsErrorFromErrno(error));
         return false;
     }
-    const QString pidFile = servicePidFile(serviceName);
-    QDir().mkpath(QFileInfo(pidFile).path());
-    QSaveFile file(pidFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(pid) + '\n') < 0
-        || !file.commit()) {
+    if (!writeWholeFile(pidFile, QByteArray::number(pid) + '\n', nullptr, &error)) {
         ::kill(static_cast<pid_t>(pid), SIGTERM);
-        setLastError(ErrorAccessDenied);
+        setLastError(error ? windowsErrorFromErrno(error) : ErrorAccessDenied);
         return false;
     }
     setLastError(ErrorSuccess);

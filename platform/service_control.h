@@ -1,6 +1,7 @@
 // Stands in for the Service Control Manager: services are registered in the
 // machine settings "BRAMO/Services" (group <name>, value "ImagePath") and run
-// detached in a session of their own, their pid kept in /run/BRAMO/<name>.pid.
+// detached in a session of their own, their pid kept in /run/BRAMO/<name>.pid and
+// their output in <name>.log beside it.
 #pragma once
 
 #include <QStringList>
@@ -48,5 +49,7 @@ private:
 // Where a service's pid file lives: /run/BRAMO, or $XDG_RUNTIME_DIR/BRAMO when
 // /run cannot be written or the machine settings are not /etc/xdg.
 QString servicePidFile(const QString& name);
+// What the service writes to its standard output and error, from its last start.
+QString serviceLogFile(const QString& name);
 
 } // namespace Platform

@@ -43,6 +43,10 @@ int main(int argc, char** argv)
     int signal = 0;
     sigwait(&endSignals, &signal);
     log_line(QStringLiteral("stopping on %1").arg(QString::fromLatin1(strsignal(signal))));
+    // For tests: a service that takes its time to end, as one unloading its models.
+    const int stopDelay = qEnvironmentVariableIntValue("BRAMO_QUELMO_STOP_DELAY_MS");
+    if (stopDelay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(stopDelay));
     server.stop();
     serving.join();
     log_line(QStringLiteral("stopped"));

@@ -4,6 +4,11 @@
 #include "app/service_paths.h"
 #include "service/service_log.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
+
 namespace {
 
 const char* const okBody = R"({"result":"OK"})";
@@ -24,6 +29,12 @@ QuelmoServer::QuelmoServer()
     http.Get("/bramo/v1/reload", [this](const httplib::Request&, httplib::Response& res) {
         reload();
         res.set_content(okBody, "application/json");
+    });
+    // The port is this service's alone: httplib's default SO_REUSEPORT would let
+    // a second service listen on it beside the first and share its requests.
+    http.set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
     // One request per connection: an idle keep-alive connection would hold up the
     // end on SIGTERM for the whole keep-alive time.
@@ -62,8 +73,13 @@ bool QuelmoServer::bind()
         ip = settings.listen_ip;
         port = settings.listen_port;
     }
+    errno = 0;
     if (!http.bind_to_port(ip, port)) {
-        log_line(QStringLiteral("cannot listen on %1:%2").arg(QString::fromStdString(ip)).arg(port));
+        const int error = errno;
+        log_line(QStringLiteral("cannot listen on %1:%2: %3")
+                     .arg(QString::fromStdString(ip))
+                     .arg(port)
+                     .arg(QString::fromLocal8Bit(error ? std::strerror(error) : "unknown reason")));
         return false;
     }
     log_line(QStringLiteral("listening on %1:%2").arg(QString::fromStdString(ip)).arg(port));

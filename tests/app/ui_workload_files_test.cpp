@@ -301,7 +301,7 @@ private slots:
     void moveThatFailsHalfWay()
     {
         // A small file system whose free space passes the check, while the files'
-        // blocks do not fit: the move stops on a full disk.
+        // blocks do not fit: the move stops on a full disk, and undoes itself.
         const QString small = sandboxPath("small");
         QDir().mkpath(small);
         if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", small}) != 0)
@@ -314,14 +314,16 @@ private slots:
             answerFolderPicker(small);
             window.on_move_models_folder();
         }
-        int inOld = QDir(oldRoot + "/lora").entryList(QDir::Files).size();
-        int inNew = QDir(small + "/lora").entryList(QDir::Files).size();
+        const int inOld = QDir(oldRoot + "/lora").entryList(QDir::Files).size();
+        const QStringList leftInNew = QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         QProcess::execute("umount", {"-l", small});
         QCOMPARE(boxes->boxes.size(), 1);
         QVERIFY2(boxes->boxes.at(0).text.startsWith("Error Moving Folder: There is not enough space"),
                  qPrintable(boxes->boxes.at(0).text));
-        QVERIFY(inNew > 0);
-        QCOMPARE(inOld + inNew, 40);
+        QCOMPARE(inOld, 40);
+        QCOMPARE(TestSupport::readFile(oldRoot + "/lora/part39.bin"), QByteArray(4097, 'x'));
+        QVERIFY(QFile::exists(oldRoot + "/config.json"));
+        QCOMPARE(leftInNew, QStringList());
         QCOMPARE(modelsRoot(), oldRoot);
     }
 };

@@ -100,6 +100,11 @@ private slots:
         settings->sync();
         TestSupport::writeFile(root + "/config.json",
                                QString(R"({"server": {"listen-port": %1}})").arg(service->server.serverPort()).toUtf8());
+        // The first failed status request of the process tries to start the
+        // service, whose message is then the last; that try is spent here.
+        service->replies["/"] = ScriptedServer::reply("404 Not Found", "no");
+        UIWorkload window;
+        QTRY_COMPARE(messageLine(window), QString("Error starting service"));
     }
 
     void cleanupTestCase() { delete service; }

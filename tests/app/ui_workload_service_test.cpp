@@ -224,6 +224,8 @@ private slots:
             boxes.boxes.clear();
             answerFolderPicker(target);
             window.on_move_models_folder();
+            // The move begins once the service has ended.
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 10000);
             box = boxes.boxes.value(0);
             QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
             running = listening(port);
