@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -324,6 +325,41 @@ private slots:
             QVERIFY(!write_config_json(json::object(), &written));
             QCOMPARE(written, error);
         }
+    }
+
+    // On a full disk the bytes stop short of the file: it keeps what it held, and
+    // the system's reason is told. The copy of a rejected file fares the same.
+    void fullDisk()
+    {
+        const QString disk = dir->filePath("disk");
+        QDir().mkpath(disk);
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const QString path = disk + "/config.json";
+        const QByteArray content = R"({"server": {"listen-port": 5}})";
+        TestSupport::writeFile(path, content);
+        TestSupport::writeFile(path + ".bak", "the last rejected file");
+        setConfigValue(path);
+        QFile filler(disk + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'f')) > 0) {
+        }
+        filler.close();
+
+        QString error;
+        ServerConfig settings;
+        settings.listen_port = 4321;
+        QVERIFY(!update_config_json(settings, {}, *store, &error));
+        QCOMPARE(error, "Error writing " + path + ": No space left on device");
+        const QByteArray kept = TestSupport::readFile(path);
+        TestSupport::writeFile(path, "{broken");
+        QVERIFY(read_config_json(true).is_null());
+        const QByteArray backup = TestSupport::readFile(path + ".bak");
+        const QStringList files = QDir(disk).entryList(QDir::Files | QDir::Hidden);
+        QProcess::execute("umount", {"-l", disk});
+        QCOMPARE(kept, content);
+        QCOMPARE(backup, QByteArray("the last rejected file"));
+        QCOMPARE(files, QStringList({"config.json", "config.json.bak", "filler"}));
     }
 
 private:

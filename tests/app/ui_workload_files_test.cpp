@@ -177,6 +177,43 @@ private slots:
         QCOMPARE(window.findChild<QLineEdit*>("edModelsFolder")->text(), newRoot);
     }
 
+    // Nothing is made in the old folder once the move has begun, whatever the
+    // window does meanwhile: the way back finds it empty.
+    void moveThereAndBack()
+    {
+        const QString oldRoot = modelsRoot();
+        const QStringList kinds{"unet", "llm", "diff", "vae", "lora", "ctrln", "clipv", "ipa"};
+        for (const QString& kind : kinds)
+            placeFile(oldRoot, kind, kind + ".bin", 10);
+        const QString there = sandboxPath("there");
+        QDir().mkpath(there);
+        const auto entries = [](const QString& folder) {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        };
+        UIWorkload window;
+        window.show();
+        // The window looks at the models folder whenever it is activated, which
+        // may come at any event the move lets through.
+        QTimer activations;
+        QObject::connect(&activations, &QTimer::timeout, &window, [&window] {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&window, &activate);
+        });
+        activations.start(0);
+        answerFolderPicker(there);
+        window.on_move_models_folder();
+        QTest::qWait(200);
+        QCOMPARE(entries(oldRoot), QStringList());
+        answerFolderPicker(oldRoot);
+        window.on_move_models_folder();
+        QTest::qWait(200);
+        QVERIFY2(boxes->boxes.isEmpty(), qPrintable(boxes->boxes.value(0).text));
+        QCOMPARE(entries(there), QStringList());
+        for (const QString& kind : kinds)
+            QVERIFY2(QFile::exists(oldRoot + "/" + kind + "/" + kind + ".bin"), qPrintable(kind));
+        QCOMPARE(modelsRoot(), oldRoot);
+    }
+
     // "models2" beside "models" merely begins with its name: neither the service's
     // record of a config.json there nor a path into it inside the file moves.
     void moveLeavesTheSiblingFolder()

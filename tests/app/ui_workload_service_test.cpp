@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+
 namespace {
 
 int freePort()
@@ -86,6 +88,66 @@ void writeConfig(int port)
     TestSupport::writeFile(configPath(), QString(R"({"server": {"listen-port": %1}})").arg(port).toUtf8());
 }
 
+int writtenPort()
+{
+    const auto written = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString());
+    return written.at("server").at("listen-port").get<int>();
+}
+
+// Types `port` into the settings page and presses "Apply Settings".
+void applyPort(UIWorkload& window, int port)
+{
+    auto* field = window.findChild<QLineEdit*>("edPort");
+    field->selectAll();
+    QTest::keyClicks(field, QString::number(port));
+    QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+}
+
+// The longest time the thread that owns it went without a tick of a 10 ms timer:
+// how long the window could not be used.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        clock.start();
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            longest = std::max(longest, clock.restart());
+        });
+        timer.start(10);
+    }
+    qint64 longestGap() const { return std::max(longest, clock.elapsed()); }
+
+private:
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 longest = 0;
+};
+
+// Services started from here on take `ms` to end after SIGTERM, as one
+// unloading its models does; 0 gives the usual prompt end.
+void setStopDelay(int ms)
+{
+    if (ms > 0)
+        qputenv("BRAMO_QUELMO_STOP_DELAY_MS", QByteArray::number(ms));
+    else
+        qunsetenv("BRAMO_QUELMO_STOP_DELAY_MS");
+}
+
+// Writes `path` until its disk has no room left.
+void fillDisk(const QString& path)
+{
+    QFile filler(path);
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'f')) > 0) {
+    }
+}
+
+qint64 servicePid()
+{
+    return TestSupport::readFile(Platform::servicePidFile("BramoQuelmo")).trimmed().toLongLong();
+}
+
 } // namespace
 
 class UIWorkloadServiceTest : public QObject
@@ -107,18 +169,21 @@ private slots:
         QDir().mkpath(modelsRoot());
         writeConfig(port);
         // The first failed status request of the process tries to start the
-        // service; with none registered that try is spent here.
+        // service; with none registered that try is spent here. The status and
+        // the failed request come first, so the start's own message is the last.
         registerStandIn(false);
         UIWorkload window;
         QTRY_COMPARE(statusText(window), QString("No response"));
+        QCOMPARE(messageLine(window), QString("Error starting service"));
     }
 
     void init() { writeConfig(port); }
 
     void cleanup()
     {
+        setStopDelay(0);
         stopService();
-        QTRY_VERIFY(!listening(port));
+        QTRY_VERIFY_WITH_TIMEOUT(!listening(port), 15000);
     }
 
     void cleanupTestCase()
@@ -186,21 +251,156 @@ private slots:
         window.on_start_service();
         QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
         const int moved = freePort();
-        auto* field = window.findChild<QLineEdit*>("edPort");
-        field->selectAll();
-        QTest::keyClicks(field, QString::number(moved));
-        QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+        applyPort(window, moved);
         QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
         QVERIFY(listening(moved));
         QVERIFY(!listening(port));
         QVERIFY2(!messageLine(window).startsWith("http"), qPrintable(messageLine(window)));
-        const auto written = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString());
-        QCOMPARE(written.at("server").at("listen-port").get<int>(), moved);
+        QCOMPARE(writtenPort(), moved);
         // Requests follow the service to its new port.
         window.server_free_resources();
         QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), QString("OK"), 5000);
         stopService();
         QTRY_VERIFY(!listening(moved));
+    }
+
+    // A service that takes longer than the time allowed to end: the window stays
+    // usable all along, tells it, and starts the service once the old one ended.
+    void slowStopDuringApply()
+    {
+        registerStandIn(true);
+        setStopDelay(12000);
+        UIWorkload window;
+        window.show();
+        window.on_start_service();
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        const int moved = freePort();
+        StallMeter meter;
+        QElapsedTimer clock;
+        clock.start();
+        applyPort(window, moved);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(statusText(window), QString("Restarting..."));
+        QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), QString("The service did not stop within 10 s"), 11000);
+        QVERIFY(clock.elapsed() >= 10000);
+        QCOMPARE(statusText(window), QString("Restarting..."));
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        QVERIFY(clock.elapsed() >= 12000);
+        QVERIFY2(meter.longestGap() < 200, qPrintable(QString::number(meter.longestGap())));
+        QVERIFY(listening(moved));
+        QVERIFY(!listening(port));
+        QCOMPARE(writtenPort(), moved);
+        setStopDelay(0);
+        stopService();
+        QTRY_VERIFY_WITH_TIMEOUT(!listening(moved), 15000);
+    }
+
+    // On a full disk config.json keeps its bytes, the reason is told, and the
+    // service stays where it listens; once there is room, Apply moves it.
+    void fullDiskKeepsTheFile()
+    {
+        const QString disk = QFileInfo(configPath()).path();
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const std::shared_ptr<void> unmount(nullptr, [disk](void*) { QProcess::execute("umount", {"-l", disk}); });
+        writeConfig(port);
+        const QByteArray before = TestSupport::readFile(configPath());
+        fillDisk(disk + "/filler");
+        registerStandIn(true);
+        UIWorkload window;
+        window.show();
+        window.on_start_service();
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        const int moved = freePort();
+        applyPort(window, moved);
+        QCOMPARE(messageLine(window), "Error writing " + configPath() + ": No space left on device");
+        QCOMPARE(TestSupport::readFile(configPath()), before);
+        QTest::qWait(500);
+        QCOMPARE(window.serverStatus(), 2);
+        QVERIFY(listening(port));
+
+        QVERIFY(QFile::remove(disk + "/filler"));
+        QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(moved), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        QCOMPARE(writtenPort(), moved);
+        QVERIFY(!listening(port));
+        stopService();
+        QTRY_VERIFY_WITH_TIMEOUT(!listening(moved), 15000);
+    }
+
+    // The status is asked again while the window is shown.
+    void killedServiceIsSeen()
+    {
+        registerStandIn(true);
+        UIWorkload window;
+        window.show();
+        window.on_start_service();
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        // Past its start: a service that ends at once is told as one that failed to start.
+        QTest::qWait(1500);
+        QVERIFY(::kill(pid_t(servicePid()), SIGKILL) == 0);
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE_WITH_TIMEOUT(statusText(window), QString("No response"), 8000);
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(messageLine(window).startsWith(QString("http://127.0.0.1:%1/: ").arg(port)));
+        // Back by another hand: the window sees that too.
+        auto service = Platform::ServiceManager::open()->openService("BramoQuelmo");
+        QVERIFY(service->start());
+        QTRY_COMPARE_WITH_TIMEOUT(statusText(window), QString("Running"), 8000);
+    }
+
+    // Another program's service on the port: this window's own cannot listen,
+    // says why, and the window neither claims the other one as its service.
+    void portTakenByAnotherService()
+    {
+        QProcess other;
+        other.setProgram(STAND_IN_SERVICE);
+        other.setProcessChannelMode(QProcess::ForwardedChannels);
+        other.start();
+        QTRY_VERIFY_WITH_TIMEOUT(listening(port), 5000);
+        registerStandIn(true);
+        {
+            UIWorkload window;
+            window.show();
+            window.on_start_service();
+            const QString reason = QString("The service ended: bramo-quelmo: cannot listen on 127.0.0.1:%1: "
+                                           "Address already in use").arg(port);
+            QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), reason, 5000);
+            QCOMPARE(statusText(window), QString("Stopped"));
+            QTest::qWait(4000);
+            QCOMPARE(statusText(window), QString("Stopped"));
+        }
+        other.terminate();
+        QVERIFY(other.waitForFinished(5000));
+    }
+
+    // The move waits for the service as a restart does, and starts it afterwards.
+    void moveWaitsForTheService()
+    {
+        const QString target = TestSupport::Sandbox::current().root() + "/slow-move";
+        QDir().mkpath(target);
+        TestSupport::writeFile(modelsRoot() + "/vae/ae.safetensors", "vae");
+        registerStandIn(true);
+        setStopDelay(2000);
+        UIWorkload window;
+        window.show();
+        window.on_start_service();
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        StallMeter meter;
+        answerFolderPicker(target);
+        window.on_move_models_folder();
+        QCOMPARE(statusText(window), QString("Restarting..."));
+        QVERIFY(QFile::exists(modelsRoot() + "/vae/ae.safetensors"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target + "/vae/ae.safetensors"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        QVERIFY2(meter.longestGap() < 200, qPrintable(QString::number(meter.longestGap())));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
+        // Back where the other tests expect the folder.
+        auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        settings->setValue("models-root-path", modelsRoot());
+        settings->sync();
     }
 
     void failedMoveLosesNothing()

@@ -68,15 +68,23 @@ private slots:
         QVERIFY(log.contains("stopped"));
     }
 
+    // The port is one service's alone: a second one on it ends, saying why, and
+    // the first goes on answering.
     void portInUse()
     {
-        QTcpServer taken;
-        QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
-        writeConfig(taken.serverPort(), "x");
+        const quint16 port = freePort();
+        writeConfig(port, "First");
         service->start();
-        QVERIFY(service->waitForFinished(5000));
-        QCOMPARE(service->exitCode(), 1);
-        QVERIFY(service->readAllStandardError().contains("cannot listen"));
+        QVERIFY(waitForLog("listening on 127.0.0.1:" + QByteArray::number(port)));
+        QProcess second;
+        second.setProgram(BRAMO_QUELMO);
+        second.start();
+        QVERIFY(second.waitForFinished(5000));
+        QCOMPARE(second.exitCode(), 1);
+        const QByteArray said = second.readAllStandardError();
+        QVERIFY2(said.contains("cannot listen on 127.0.0.1:" + QByteArray::number(port) + ": Address already in use"),
+                 said.constData());
+        QCOMPARE(get(port, ""), QByteArray("running"));
     }
 
     void install()
