@@ -5,10 +5,10 @@
 #include "tests/app/app_test_main.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -332,8 +332,8 @@ private slots:
     void fullDisk()
     {
         const QString disk = dir->filePath("disk");
-        QDir().mkpath(disk);
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
+        const TestSupport::TmpfsMount small(disk, 64 * 1024);
+        if (!small.mounted())
             QSKIP("cannot mount a tmpfs here (needs root)");
         const QString path = disk + "/config.json";
         const QByteArray content = R"({"server": {"listen-port": 5}})";
@@ -356,7 +356,6 @@ private slots:
         QVERIFY(read_config_json(true).is_null());
         const QByteArray backup = TestSupport::readFile(path + ".bak");
         const QStringList files = QDir(disk).entryList(QDir::Files | QDir::Hidden);
-        QProcess::execute("umount", {"-l", disk});
         QCOMPARE(kept, content);
         QCOMPARE(backup, QByteArray("the last rejected file"));
         QCOMPARE(files, QStringList({"config.json", "config.json.bak", "filler"}));
