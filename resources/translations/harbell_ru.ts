@@ -255,6 +255,26 @@
         <translation>Остановлен</translation>
     </message>
     <message>
+        <source>Restarting...</source>
+        <translation>Перезапуск...</translation>
+    </message>
+    <message>
+        <source>The service did not stop within %1 s</source>
+        <translation>Служба не остановилась за %1 с</translation>
+    </message>
+    <message>
+        <source>The service ended: %1</source>
+        <translation>Служба завершилась: %1</translation>
+    </message>
+    <message>
+        <source>The service ended right after its start</source>
+        <translation>Служба завершилась сразу после запуска</translation>
+    </message>
+    <message>
+        <source>Waiting for the service to stop...</source>
+        <translation>Ожидание остановки службы...</translation>
+    </message>
+    <message>
         <source>Storage</source>
         <translation>Хранилище</translation>
     </message>
