@@ -128,6 +128,7 @@ UIWorkload::UIWorkload(QWidget* parent)
 UIWorkload::~UIWorkload()
 {
     closing = true;
+    finish_restart();
     apply_settings();
     delete ui;
 }

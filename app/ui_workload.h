@@ -125,6 +125,8 @@ private:
     // Runs `then` once the stopped service has ended, on the event loop; when it
     // outlives its time that is told, and `then` runs then if `overdue_goes_on`.
     void after_service_end(std::function<void()> then, bool overdue_goes_on);
+    // From the destructor: a restart still waiting is finished, holding the thread.
+    void finish_restart();
     // After config.json changed: a reload, or a restart when the service's
     // address changed, which a reload cannot move.
     void follow_config_change();

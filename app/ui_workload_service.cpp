@@ -299,13 +299,21 @@ void UIWorkload::after_service_end(std::function<void()> then, bool overdue_goes
 void UIWorkload::restart_service()
 {
     on_stop_service();
-    // With the window gone no one waits for it; the process ends right after.
+    restarting = true;
     if (closing) {
-        wait_for_service_end(serviceName, stopTime);
-        on_start_service();
+        finish_restart();
         return;
     }
-    restarting = true;
     show_status_restarting();
     after_service_end([this] { on_start_service(); }, false);
+}
+
+void UIWorkload::finish_restart()
+{
+    if (!restarting)
+        return;
+    // With the window gone nothing is left to keep usable, and no event loop to
+    // wait on: the process ends right after.
+    wait_for_service_end(serviceName, stopTime);
+    on_start_service();
 }

@@ -326,6 +326,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!listening(moved), 15000);
     }
 
+    // A window closed while its restart waits still leaves the service running.
+    void closedWhileRestarting()
+    {
+        registerStandIn(true);
+        setStopDelay(1500);
+        const int moved = freePort();
+        {
+            UIWorkload window;
+            window.show();
+            window.on_start_service();
+            QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+            applyPort(window, moved);
+            QCOMPARE(statusText(window), QString("Restarting..."));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(listening(moved), 5000);
+        QCOMPARE(writtenPort(), moved);
+        setStopDelay(0);
+        stopService();
+        QTRY_VERIFY_WITH_TIMEOUT(!listening(moved), 15000);
+    }
+
     // The status is asked again while the window is shown.
     void killedServiceIsSeen()
     {
