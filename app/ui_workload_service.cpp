@@ -36,6 +36,13 @@ constexpr int earlyEndTime = 1000;
 // The service is started by the window once, when it first does not answer.
 bool service_autostart_pending = true;
 
+// An answer on the port is this window's service only while the service it knows
+// runs, or none is registered: whoever else holds the port is not it.
+QString another_program(int port)
+{
+    return UIWorkload::tr("Another program answers on port %1").arg(port);
+}
+
 } // namespace
 
 void UIWorkload::server_request(const QString& path, std::function<void(const QByteArray&)> on_reply,
@@ -120,12 +127,13 @@ void UIWorkload::check_server_status()
             if (round != status_round)
                 return;
             const bool following = !status_retry_until.hasExpired();
+            const bool ended = service_state(serviceName) == ServiceState::Stopped;
             // Whoever answers on the port, the service this window started has ended.
-            if (following && service_state(serviceName) == ServiceState::Stopped) {
+            if (following && ended) {
                 tell_service_ended();
                 return;
             }
-            if (answered) {
+            if (answered && !ended) {
                 status_retry_until = QDeadlineTimer();
                 set_server_status(2);
                 return;
@@ -140,7 +148,7 @@ void UIWorkload::check_server_status()
             // The status and its reason first, so that the start's own message is
             // the one left in the line.
             set_server_status(3);
-            show_error(message);
+            show_error(answered ? another_program(served.listen_port) : message);
             if (std::exchange(service_autostart_pending, false))
                 on_start_service();
         },
@@ -164,8 +172,6 @@ void UIWorkload::poll_server_status()
         [this, round](bool answered, const QString& message) {
             if (round != status_round)
                 return;
-            // An answer is not this window's service when the service it knows has
-            // ended: another program holds the port.
             if (answered && service_state(serviceName) != ServiceState::Stopped) {
                 if (server_status != 2)
                     set_server_status(2);
@@ -175,8 +181,7 @@ void UIWorkload::poll_server_status()
             if (server_status != 2)
                 return;
             set_server_status(3);
-            if (!answered)
-                show_error(message);
+            show_error(answered ? another_program(served.listen_port) : message);
         },
         pollTimeout);
 }

@@ -255,6 +255,10 @@
         <translation>Остановлен</translation>
     </message>
     <message>
+        <source>Another program answers on port %1</source>
+        <translation>На порту %1 отвечает другая программа</translation>
+    </message>
+    <message>
         <source>Restarting...</source>
         <translation>Перезапуск...</translation>
     </message>

@@ -390,6 +390,11 @@ private slots:
             QTest::qWait(4000);
             QCOMPARE(statusText(window), QString("Stopped"));
         }
+        {
+            UIWorkload window;
+            QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), QString("Another program answers on port %1").arg(port), 5000);
+            QCOMPARE(statusText(window), QString("No response"));
+        }
         other.terminate();
         QVERIFY(other.waitForFinished(5000));
     }
