@@ -5,8 +5,8 @@
 #include "platform/service_control.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QDebug>
+#include <QFile>
 #include <QThread>
 
 namespace {

@@ -5,7 +5,6 @@
 #include "app/service_end_watch.h"
 #include "app/ui_workload.h"
 
-
 #include "nlohmann/json.hpp"
 
 #include <QNetworkReply>
