@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/service_control.h"
 #include "tests/support/test_main.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -154,6 +155,35 @@ private slots:
         registerService(name, "/nonexistent/program");
         QVERIFY(!manager->openService(name)->start());
         QCOMPARE(Platform::lastError(), 2u);
+
+        // What the service says goes to its log, as it has no terminal.
+        registerService(name, "sh -c \"echo started; sleep 30\"");
+        service = manager->openService(name);
+        QVERIFY(service->start());
+        QTRY_COMPARE(TestSupport::readFile(Platform::serviceLogFile(name)), QByteArray("started\n"));
+        QVERIFY(service->stop());
+        QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
+    }
+
+    // A pid file that cannot be written whole is not half written: the start
+    // fails with the disk's reason, and the service it began is ended.
+    void serviceOnAFullDisk()
+    {
+        const QString name = QStringLiteral("HarbellFull%1").arg(getpid());
+        const QString folder = QFileInfo(Platform::servicePidFile(name)).path();
+        const TestSupport::TmpfsMount small(folder, 64 * 1024);
+        if (!small.mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        QFile filler(folder + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'f')) > 0) {
+        }
+        registerService(name, "sleep 30");
+        auto service = Platform::ServiceManager::open()->openService(name);
+        QVERIFY(!service->start());
+        QCOMPARE(Platform::lastError(), 112u);
+        // Neither the pid file nor a part of it is left.
+        QCOMPARE(QDir(folder).entryList({name + ".pid*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 };
 
