@@ -33,6 +33,7 @@ struct PreparedCrash
     QByteArray banner;
     quint32 dumpType = 0;
     QByteArray supportAddress;
+    void (*dumpSaved)(const char* path, size_t length) = nullptr;
     pid_t installerThread = 0;
     struct sigaction previous[signalCount] {};
 };
@@ -289,6 +290,8 @@ void crashHandler(int signal, siginfo_t* info, void* context)
         ::close(fd);
     }
     if (saved) {
+        if (prepared->dumpSaved)
+            prepared->dumpSaved(path, length);
         console.text("Unhandled exception! Crash dump saved.\nPlease send us the file ");
         console.bytes(path, length).text(" at ");
         console.bytes(prepared->supportAddress.constData(),
@@ -356,6 +359,7 @@ CrashHandlerInstall installCrashHandler(const CrashDumpSettings& settings)
     next->banner = settings.banner;
     next->dumpType = settings.dumpType;
     next->supportAddress = settings.supportAddress.toUtf8();
+    next->dumpSaved = settings.dumpSaved;
     next->installerThread = currentThreadId();
 
     // backtrace() loads its unwinder on first use, which is not safe inside a handler.
