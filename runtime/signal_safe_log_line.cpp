@@ -1,5 +1,6 @@
 #include "runtime/signal_safe_log_line.h"
 
+#include "platform/signal_safe_writer.h"
 #include "runtime/logger.h"
 
 #include <QLoggingCategory>
@@ -59,20 +60,8 @@ public:
     {
         text[size++] = '\n';
     }
-    void writeTo(int fd) const
-    {
-        const char* next = text;
-        size_t left = size;
-        while (left > 0) {
-            const ssize_t written = ::write(fd, next, left);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return;
-            next += written;
-            left -= static_cast<size_t>(written);
-        }
-    }
+    // In one write where the file takes it whole, so no other thread's line comes between.
+    void writeTo(int fd) const { Platform::SignalSafeWriter(fd).bytes(text, size); }
 
 private:
     char text[8192];
