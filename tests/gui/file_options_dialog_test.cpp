@@ -206,6 +206,53 @@ private slots:
         QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(200, 12));
     }
 
+    // A press whose release never comes (the dialog hid, or another window took
+    // the mouse) is forgotten: a later press on a button does not drag.
+    void aLostReleaseEndsTheDrag_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("Escape hides the dialog") << true;
+        QTest::newRow("another window is activated") << false;
+    }
+    void aLostReleaseEndsTheDrag()
+    {
+        QFETCH(bool, hidden);
+        FileOptionsDialog dialog(nullptr, 29);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* label = new QLabel("Models", &dialog);
+        auto* button = new QPushButton("Apply Settings", &dialog);
+        layout->addWidget(label);
+        layout->addWidget(button);
+        showAt(dialog, QSize(400, 300));
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QWindow* window = dialog.windowHandle();
+        const auto at = [&](QWidget* widget, const QPoint& local) {
+            return window->mapFromGlobal(widget->mapToGlobal(local));
+        };
+
+        QTest::mousePress(window, Qt::LeftButton, {}, at(label, QPoint(5, 5)));
+        QWidget other;
+        if (hidden) {
+            QTest::keyClick(window, Qt::Key_Escape);
+            QVERIFY(!dialog.isVisible());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        } else {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+
+        const QPoint start = dialog.pos();
+        const QPoint onButton = at(button, button->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, onButton);
+        QTest::mouseMove(window, onButton + QPoint(30, -90));
+        QCOMPARE(dialog.pos(), start);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onButton + QPoint(30, -90));
+        QCOMPARE(dialog.pos(), start);
+    }
+
     void notResizableMeansEdgesDrag()
     {
         FileOptionsDialog dialog(nullptr, 29);
