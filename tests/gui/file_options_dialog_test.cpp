@@ -247,6 +247,8 @@ private slots:
         const QPoint start = dialog.pos();
         const QPoint onButton = at(button, button->rect().center());
         QTest::mousePress(window, Qt::LeftButton, {}, onButton);
+        // The second move off the button reaches the dialog.
+        QTest::mouseMove(window, onButton + QPoint(0, -60));
         QTest::mouseMove(window, onButton + QPoint(30, -90));
         QCOMPARE(dialog.pos(), start);
         QTest::mouseRelease(window, Qt::LeftButton, {}, onButton + QPoint(30, -90));
