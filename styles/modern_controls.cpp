@@ -60,11 +60,9 @@ QColor activeTabColor(const QWidget* bar, const QPalette& palette)
 QPalette::ColorRole selectedTabTextRole(const QWidget* bar, const QPalette& palette)
 {
     const QColor highlighted = palette.color(QPalette::HighlightedText);
-    return readableLabelColor(highlighted, palette.color(QPalette::Text),
-                              activeTabColor(bar, palette))
-               == highlighted
-        ? QPalette::HighlightedText
-        : QPalette::Text;
+    const QColor label = readableLabelColor(highlighted, palette.color(QPalette::Text),
+                                            activeTabColor(bar, palette));
+    return label == highlighted ? QPalette::HighlightedText : QPalette::Text;
 }
 
 // Turns the painter so that the bar's rectangle becomes (0, 0, length, thickness)

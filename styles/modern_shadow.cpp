@@ -270,7 +270,6 @@ void ModernShadow::drawComplexControl(ComplexControl control, const QStyleOption
 {
     if (!given)
         return;
-    // Not const: the fake-disabled rule may change the copy for the call.
     SliderOptionView seen(given);
     const QStyleOptionComplex* option = seen.complex();
     FakeDisabledRestorer restorer;

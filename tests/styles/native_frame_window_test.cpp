@@ -460,6 +460,22 @@ void NativeFrameWindowTest::limitsSetWhileDecoratedHold()
     QCOMPARE(dialog.minimumSize(), QSize(320, 180));
     QCOMPARE(dialog.maximumSize(), QSize(320, 180));
     TestSupport::installLook(new ModernDarkShadow, 1);
+
+    // A layout that grows after showing is no limit of the program's: its
+    // minimum holds the frame once, through the margins.
+    QDialog laidOut;
+    auto* layout = new QVBoxLayout(&laidOut);
+    layout->addWidget(new QLabel(QStringLiteral("first line")));
+    showFramed(laidOut);
+    auto* wide = new QLabel(QStringLiteral("a much longer second line than the first"));
+    wide->setMinimumHeight(80);
+    layout->addWidget(wide);
+    laidOut.resize(50, 50);
+    QTRY_COMPARE(laidOut.minimumSize(), layout->totalMinimumSize());
+    QCOMPARE(laidOut.size(), layout->totalMinimumSize());
+    laidOut.setMinimumSize(400, 300);
+    laidOut.resize(50, 50);
+    QTRY_COMPARE(laidOut.size(), QSize(400, 300) + frame);
 }
 
 int main(int argc, char** argv)
