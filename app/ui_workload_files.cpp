@@ -98,6 +98,12 @@ void UIWorkload::on_delete_checked()
             ++count;
             bytes += size;
         }
+        // A download in progress goes with its file.
+        const quint64 part = store.part_size(*file);
+        if (part > 0 && recycle_file(QString::fromStdString(store.part_path(*file)))) {
+            ++count;
+            bytes += part;
+        }
     }
     model->clear_checks();
     model->refresh();
