@@ -14,15 +14,6 @@
 
 #include <cstdio>
 
-namespace {
-
-QString modelsRoot()
-{
-    return TestSupport::Sandbox::current().root() + "/models";
-}
-
-} // namespace
-
 class MainWindowPlacementTest : public QObject
 {
     Q_OBJECT

@@ -22,11 +22,6 @@
 
 namespace {
 
-QString modelsRoot()
-{
-    return TestSupport::Sandbox::current().root() + "/models";
-}
-
 template <typename T>
 T* child(UIWorkload& window, const char* name)
 {
