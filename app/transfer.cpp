@@ -14,6 +14,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QThread>
@@ -489,14 +490,17 @@ std::unique_ptr<Transfer> init_transfer(const QNetworkAccessManager& network, Mo
     setup.digest = file.sha2;
     setup.timeout_ms = timeout_ms;
 
-    // The end is posted to the window and dropped when the transfer is gone by then.
+    // The end is posted to the window's thread and dropped when the transfer or
+    // the window is gone by then; both are looked at there only. It goes through
+    // the application, which unlike a window cannot vanish while events are handled.
     auto alive = std::make_shared<Transfer*>(transfer.get());
+    const QPointer<QObject> context(window);
     auto* session = new TransferSession(std::move(setup), std::move(part), transfer->counts,
-                                        [window, alive](int state, const QString& error) {
+                                        [context, alive](int state, const QString& error) {
                                             QMetaObject::invokeMethod(
-                                                window,
-                                                [alive, state, error] {
-                                                    if (Transfer* ended = *alive)
+                                                QCoreApplication::instance(),
+                                                [context, alive, state, error] {
+                                                    if (Transfer* ended = *alive; ended && context)
                                                         ended->end(state, error);
                                                 },
                                                 Qt::QueuedConnection);
