@@ -296,8 +296,9 @@ std::pair<qint64, qint64> FModel::totals() const
         if (onDisk < file->size)
             result.first += static_cast<qint64>(file->size - onDisk);
     }
+    // An interrupted download goes with its file.
     for (const GNN::ModelFile* file : delete_list())
-        result.second += static_cast<qint64>(store->size_on_disk(*file));
+        result.second += static_cast<qint64>(store->size_on_disk(*file) + store->part_size(*file));
     return result;
 }
 

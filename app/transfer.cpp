@@ -63,8 +63,8 @@ bool hasDigest(const GNN::ModelFile& file)
 
 // The network side of one transfer, on a thread of its own: Qt delivers a
 // reply's data to the thread of its manager, so the window's thread sees none
-// of it. It outlives its Transfer until both the transfer is released and the
-// download has ended, then ends its thread.
+// of it. It lives until its Transfer has released it and the download has
+// ended, whichever comes last, then ends its thread.
 class TransferSession : public QObject
 {
 public:
@@ -106,7 +106,7 @@ private:
     void take(const QByteArray& data);
     bool check_status();
     bool take_written();
-    // Counts what came in the timeout's time; false once the transfer ended.
+    // Counts what came; 1 KiB or more starts the timeout's time afresh.
     void count_arrival(qint64 bytes);
     void on_timeout();
     void on_room();

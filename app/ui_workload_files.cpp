@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -98,11 +99,12 @@ void UIWorkload::on_delete_checked()
             ++count;
             bytes += size;
         }
-        // A download in progress goes with its file.
-        const quint64 part = store.part_size(*file);
-        if (part > 0 && recycle_file(QString::fromStdString(store.part_path(*file)))) {
+        // An interrupted download goes with its file.
+        const QString part = QString::fromStdString(store.part_path(*file));
+        const quint64 part_size = store.part_size(*file);
+        if (QFileInfo::exists(part) && recycle_file(part)) {
             ++count;
-            bytes += part;
+            bytes += part_size;
         }
     }
     model->clear_checks();

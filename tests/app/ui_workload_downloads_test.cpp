@@ -231,6 +231,13 @@ private slots:
         // A second cancel, now idle, changes nothing.
         window.on_cancel_loading();
         QVERIFY(!window.isBusy());
+
+        // Deleting the workload takes its interrupted downloads to the trash.
+        check(window, "Slow");
+        QVERIFY(window.findChild<QPushButton*>("btnDelete")->isEnabled());
+        window.on_delete_checked();
+        QVERIFY(!QFileInfo::exists(modelsRoot() + "/unet/slow1.bin.part"));
+        QVERIFY2(line->text().startsWith("Deleted files: 3 ("), qPrintable(line->text()));
     }
 
     void buttonsStayOffWhileLoading()
