@@ -1,5 +1,6 @@
 // Download Checked and Cancel loading through the window, from a real nginx,
 // with a catalog of the test's own that points at it.
+#include "app/format_size.h"
 #include "app/program_resources.h"
 #include "app/transfer.h"
 #include "app/ui_workload.h"
@@ -349,6 +350,10 @@ private slots:
         TestSupport::writeFile(modelsRoot() + "/unet/resumed.bin.part", QByteArray(resumedOnDisk, 'r'));
         UIWorkload window;
         check(window, "Mixed");
+        // What is left to fetch: the part on disk counts.
+        QVERIFY2(window.findChild<QPushButton*>("btnLoad")->text().endsWith(
+                     "(" + format_size(sizeResumed - resumedOnDisk + 4 * sizeShort) + ")"),
+                 qPrintable(window.findChild<QPushButton*>("btnLoad")->text()));
         auto* line = window.findChild<QLabel*>("labProgress");
         const QRegularExpression shape("^(.+) of (.+) \\((.+)/sec\\)$");
         QStringList seen;
