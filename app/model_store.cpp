@@ -48,11 +48,30 @@ std::string ModelStore::file_path(const GNN::ModelFile& file)
         .u8string();
 }
 
-std::uint64_t ModelStore::size_on_disk(const GNN::ModelFile& file)
+namespace {
+
+std::uint64_t sizeOf(const std::string& path)
 {
     std::error_code ec;
-    const std::uintmax_t size = fs::file_size(fs::u8path(file_path(file)), ec);
+    const std::uintmax_t size = fs::file_size(fs::u8path(path), ec);
     return ec ? 0 : size;
+}
+
+} // namespace
+
+std::uint64_t ModelStore::size_on_disk(const GNN::ModelFile& file)
+{
+    return sizeOf(file_path(file));
+}
+
+std::string ModelStore::part_path(const GNN::ModelFile& file)
+{
+    return file_path(file) + ".part";
+}
+
+std::uint64_t ModelStore::part_size(const GNN::ModelFile& file)
+{
+    return sizeOf(part_path(file));
 }
 
 bool ModelStore::file_complete(const GNN::ModelFile& file)
