@@ -28,7 +28,7 @@ constexpr int stopTime = 10000;
 // While the window is shown the status is asked this often, each time with less
 // time than a user's request: a service that hangs shows within seconds.
 constexpr int pollInterval = 3000;
-constexpr int pollTimeout = 3000;
+constexpr int pollTimeout = 5000;
 // A started service that cannot serve (its port taken, say) has ended by then.
 constexpr int earlyEndTime = 1000;
 
