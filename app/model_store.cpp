@@ -50,6 +50,10 @@ std::string ModelStore::file_path(const GNN::ModelFile& file)
 
 std::uint64_t ModelStore::size_on_disk(const GNN::ModelFile& file)
 {
+    // Without a models folder nothing is installed: a relative path would read
+    // the files of whatever folder the program runs in.
+    if (root.empty())
+        return 0;
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(fs::u8path(file_path(file)), ec);
     return ec ? 0 : size;

@@ -161,12 +161,22 @@ void UIWorkload::setupUi(QWidget* w)
     frmProgress = named<QFrame>(w, "frmProgress");
     frmProgress->setFrameShape(QFrame::NoFrame);
     frmProgress->setFrameShadow(QFrame::Plain);
+    // The line takes the window's width and never asks for more: a long message
+    // is elided instead of widening the window.
+    frmProgress->setSizePolicy(QSizePolicy::Ignored, frmProgress->sizePolicy().verticalPolicy());
     horizontalLayout_9 = layout<QHBoxLayout>("horizontalLayout_9", -1, 7, 0, 7, 0);
     frmProgress->setLayout(horizontalLayout_9);
-    labProgress = named<QLabel>(frmProgress, "labProgress");
+    labProgress = named<ElidedLabel>(frmProgress, "labProgress");
+    // Its height is kept while it is hidden, so the first message does not make
+    // the window taller.
+    QSizePolicy linePolicy = labProgress->sizePolicy();
+    linePolicy.setRetainSizeWhenHidden(true);
+    labProgress->setSizePolicy(linePolicy);
     horizontalLayout_9->addWidget(labProgress);
     progress = named<QProgressBar>(frmProgress, "progress");
-    QSizePolicy progressPolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As tall as the line it shares with the message, so that a download run
+    // does not make the window taller either.
+    QSizePolicy progressPolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     progressPolicy.setHorizontalStretch(255);
     progress->setSizePolicy(progressPolicy);
     progress->setValue(0);
@@ -453,6 +463,7 @@ void UIWorkload::retranslateUi(QWidget* w)
     btnStart->setText(tr("Start"));
     btnStop->setText(tr("Stop"));
     lblPort->setText(tr("Server Port"));
+    edPort->setInputMask(tr("00000"));
     cbMode->clear();
     cbMode->insertItems(0, {tr("Local"), tr("LAN")});
     lblMode->setText(tr("Server Mode"));
@@ -462,6 +473,7 @@ void UIWorkload::retranslateUi(QWidget* w)
     frame_5->setProperty("bramoShape", tr("RoundedFillBackBlack"));
     label_7->setText(tr("Memory and resources"));
     ckAfter->setText(tr("Free resources after idle period, minutes"));
+    edAfter->setInputMask(tr("000"));
     btnFree->setText(tr("Free Resources Now"));
     ckVRAM->setText(tr("Reserved VRAM for other applications"));
     ckOffload->setText(tr("Offload to CPU"));
