@@ -33,6 +33,19 @@ bool empty_element(const json& element)
     return element.is_null() || (element.is_structured() && element.empty());
 }
 
+// C0 controls, DEL, and the C1 controls U+0080 to U+009F (0xC2 0x80-0x9F in UTF-8).
+bool has_control_character(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
 bool kept(const GNN::ModelFile& file)
 {
     return file.kind != ModelKind::unknown && !file.filename.empty() && file.size != 0;
@@ -67,11 +80,12 @@ GNN::ModelFile parse_model_file(const json& element)
     if (file.filename.empty())
         return file;
     // The name is joined to the kind folder: anything but a plain name would
-    // write or delete outside the models folder.
+    // write or delete outside the models folder. A NUL ends the path early
+    // ("..\u0000.gguf" names the parent), so no control character is let through.
     if (file.filename == "." || file.filename == ".."
-        || file.filename.find_first_of("/\\") != std::string::npos)
-        throw std::invalid_argument("file name is not a plain name inside its kind folder: \""
-                                    + file.filename + '"');
+        || file.filename.find_first_of("/\\") != std::string::npos || has_control_character(file.filename))
+        throw std::invalid_argument("file name is not a plain name inside its kind folder: "
+                                    + json(file.filename).dump(-1, ' ', false, json::error_handler_t::replace));
 
     if (const auto size = element.find("size"); size != element.end()) {
         // The library would turn a boolean into 0 or 1; a size must be a number.

@@ -18,8 +18,8 @@ std::vector<Workload> load_catalog(const QString& path);
 
 // The readers of one workload and one model file; they throw the JSON library's
 // exceptions on type errors, and std::invalid_argument for a file name that is
-// not a plain name (a separator, "." or ".."). A model file that is to be
-// dropped comes back without kind, name or size.
+// not a plain name (a separator, a control character, "." or ".."). A model
+// file that is to be dropped comes back without kind, name or size.
 Workload parse_workload(const nlohmann::json& object);
 GNN::ModelFile parse_model_file(const nlohmann::json& element);
 

@@ -10,6 +10,7 @@
 #include "runtime/product_identity.h"
 #include "styles/extended_palette.h"
 #include "styles/style_factory.h"
+#include "styles/widget_properties.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -141,6 +142,10 @@ void FileOptionsDialog::buttonMenuClick()
 bool FileOptionsDialog::event(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::WindowDeactivate:
+        // Another window has the mouse now: the release may never come here.
+        endMousePress();
+        return QDialog::event(event);
     case QEvent::HoverEnter:
     case QEvent::HoverLeave:
     case QEvent::HoverMove:
@@ -199,6 +204,11 @@ void FileOptionsDialog::mouseReleaseEvent(QMouseEvent* event)
         QDialog::mouseReleaseEvent(event);
         return;
     }
+    endMousePress();
+}
+
+void FileOptionsDialog::endMousePress()
+{
     resizing = false;
     dragging = false;
     setCursor(Qt::ArrowCursor);
@@ -260,7 +270,7 @@ void FileOptionsDialog::paintEvent(QPaintEvent* event)
 
     if (options & ShowTitle) {
         QFont font = QApplication::font();
-        font.setWeight(75);
+        font.setWeight(Bramo::Style::boldWeight);
         painter.setFont(font);
         painter.setPen(extendedColor(WindowTitle, palette().color(QPalette::WindowText)));
         const QFontMetrics metrics(font);
@@ -319,6 +329,8 @@ void FileOptionsDialog::showEvent(QShowEvent* event)
 
 void FileOptionsDialog::hideEvent(QHideEvent* event)
 {
+    // A press hidden with the dialog never sees its release.
+    endMousePress();
     if (ShadowDialogWidget* shadow = shadowWindow())
         shadow->hide();
     QDialog::hideEvent(event);

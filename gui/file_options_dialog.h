@@ -62,6 +62,8 @@ protected:
 private:
     bool edgeHitTest(const QPoint& point);
     void dragResize(const QPoint& global);
+    // Forgets the left press that moves or resizes the window.
+    void endMousePress();
     void fitShadowWindow();
     void placeTitleButtons();
     // Without a compositor the corners outside the rounded shape would show

@@ -136,7 +136,7 @@ QSize TabBar::tabSizeHint(int index, const QString& text, const QIcon& icon) con
     const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
 
     QFont boldFont = font();
-    boldFont.setWeight(75);
+    boldFont.setWeight(Style::boldWeight);
     const bool bold = Style::isModernStyleActive()
                       || (isTriangularShape(shape()) && index == currentIndex());
     const QFontMetrics metrics(bold ? boldFont : font());

@@ -1,5 +1,7 @@
 #include "platform/crash_dump_writer.h"
 
+#include "platform/signal_safe_writer.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -33,6 +35,7 @@ struct PreparedCrash
     QByteArray banner;
     quint32 dumpType = 0;
     QByteArray supportAddress;
+    void (*dumpSaved)(const char* path, size_t length) = nullptr;
     pid_t installerThread = 0;
     struct sigaction previous[signalCount] {};
 };
@@ -45,60 +48,6 @@ pid_t currentThreadId()
 {
     return static_cast<pid_t>(syscall(SYS_gettid));
 }
-
-// --- Async-signal-safe output -------------------------------------------------
-
-class Writer
-{
-public:
-    explicit Writer(int fd) : fd(fd) {}
-
-    Writer& text(const char* s) { return bytes(s, std::strlen(s)); }
-    Writer& bytes(const char* s, size_t n)
-    {
-        while (n > 0 && ok) {
-            const ssize_t written = ::write(fd, s, n);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                ok = false;
-                error = errno;
-                break;
-            }
-            s += written;
-            n -= static_cast<size_t>(written);
-        }
-        return *this;
-    }
-    Writer& decimal(unsigned long long value)
-    {
-        char buffer[24];
-        int i = sizeof(buffer);
-        do {
-            buffer[--i] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        return bytes(buffer + i, sizeof(buffer) - i);
-    }
-    Writer& hex(unsigned long long value)
-    {
-        char buffer[20];
-        int i = sizeof(buffer);
-        do {
-            buffer[--i] = "0123456789abcdef"[value & 0xF];
-            value >>= 4;
-        } while (value != 0);
-        buffer[--i] = 'x';
-        buffer[--i] = '0';
-        return bytes(buffer + i, sizeof(buffer) - i);
-    }
-
-    bool ok = true;
-    int error = 0;
-
-private:
-    int fd;
-};
 
 const char* signalName(int signal)
 {
@@ -146,7 +95,7 @@ unsigned long long instructionAddress(const siginfo_t* info, const void* context
     return reinterpret_cast<unsigned long long>(info ? info->si_addr : nullptr);
 }
 
-void writeRegisters(Writer& out, const void* context)
+void writeRegisters(SignalSafeWriter& out, const void* context)
 {
     const auto* uc = static_cast<const ucontext_t*>(context);
     if (!uc)
@@ -172,7 +121,7 @@ void writeRegisters(Writer& out, const void* context)
 #endif
 }
 
-void copyFile(Writer& out, const char* path)
+void copyFile(SignalSafeWriter& out, const char* path)
 {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -188,7 +137,7 @@ void copyFile(Writer& out, const char* path)
 
 bool writeDump(int fd, int signal, const siginfo_t* info, const void* context, int* error)
 {
-    Writer out(fd);
+    SignalSafeWriter out(fd);
     out.bytes(prepared->banner.constData(), static_cast<size_t>(prepared->banner.size()));
     out.text("\nSignal: ").decimal(static_cast<unsigned>(signal)).text(" (").text(signalName(signal));
     out.text("), code ").decimal(static_cast<unsigned>(info ? info->si_code : 0)).text("\n");
@@ -275,7 +224,7 @@ void crashHandler(int signal, siginfo_t* info, void* context)
     for (const QByteArray& folder : prepared->folderChain)
         mkdir(folder.constData(), 0700);
 
-    Writer console(STDERR_FILENO);
+    SignalSafeWriter console(STDERR_FILENO);
     bool saved = false;
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd >= 0) {
@@ -289,6 +238,8 @@ void crashHandler(int signal, siginfo_t* info, void* context)
         ::close(fd);
     }
     if (saved) {
+        if (prepared->dumpSaved)
+            prepared->dumpSaved(path, length);
         console.text("Unhandled exception! Crash dump saved.\nPlease send us the file ");
         console.bytes(path, length).text(" at ");
         console.bytes(prepared->supportAddress.constData(),
@@ -356,6 +307,7 @@ CrashHandlerInstall installCrashHandler(const CrashDumpSettings& settings)
     next->banner = settings.banner;
     next->dumpType = settings.dumpType;
     next->supportAddress = settings.supportAddress.toUtf8();
+    next->dumpSaved = settings.dumpSaved;
     next->installerThread = currentThreadId();
 
     // backtrace() loads its unwinder on first use, which is not safe inside a handler.

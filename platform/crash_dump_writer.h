@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+
 namespace Platform {
 
 struct CrashDumpSettings
@@ -14,6 +16,9 @@ struct CrashDumpSettings
     QByteArray banner;       // the comment stream, written first
     quint32 dumpType = 0;    // recorded in the dump
     QString supportAddress;  // named in the message after a saved dump
+    // Runs inside the handler once a dump is saved, before the user is told, with the
+    // dump's path; it must be async-signal-safe. Null for none.
+    void (*dumpSaved)(const char* path, size_t length) = nullptr;
 };
 
 enum class CrashHandlerInstall { Installed, AlreadyInstalled };

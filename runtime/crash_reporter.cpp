@@ -5,6 +5,7 @@
 #include "platform/well_known_folders.h"
 #include "runtime/process_environment.h"
 #include "runtime/product_identity.h"
+#include "runtime/signal_safe_log_line.h"
 
 #include <QDebug>
 
@@ -20,6 +21,14 @@ constexpr int bannerLimit = 1024;
 std::mutex reporterMutex;
 int instances = 0;
 bool installed = false;
+// Made once at installation and kept for good: the handler may run until the very end.
+const SignalSafeLogLine* savedDumpLine = nullptr;
+
+// Inside the crash handler.
+void logSavedDump(const char* path, size_t length)
+{
+    savedDumpLine->write(path, length);
+}
 
 quint32 configuredDumpType()
 {
@@ -51,6 +60,10 @@ CrashReporter::CrashReporter()
         settings.banner = crashBanner();
         settings.dumpType = configuredDumpType();
         settings.supportAddress = supportAddress();
+        // What qCCritical(lcKernel).noquote() << "Crash dump saved:" << path logs here.
+        savedDumpLine = new SignalSafeLogLine(lcKernel(), QtCriticalMsg, QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE,
+                                              QT_MESSAGELOG_FUNC, QStringLiteral("Crash dump saved: "));
+        settings.dumpSaved = logSavedDump;
         if (Platform::installCrashHandler(settings) == Platform::CrashHandlerInstall::AlreadyInstalled)
             qCWarning(lcKernel) << "CrashReporter: handler already set\n";
         else

@@ -7,6 +7,7 @@
 #include "runtime/locations.h"
 #include "runtime/log_rules.h"
 #include "runtime/product_identity.h"
+#include "runtime/signal_safe_log_line.h"
 #include "runtime/system_description.h"
 
 #include <QCoreApplication>
@@ -80,38 +81,36 @@ struct TimeOfDay
 };
 TimeOfDay timeOfDay;  // guarded by the mutex
 
-void appendTimeOfDay(QString& line)
+void refreshTimeOfDay()
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (now != timeOfDay.second) {
-        const QTime time = QDateTime::fromSecsSinceEpoch(now).time();
-        const int fields[] = {time.hour(), time.minute(), time.second()};
-        for (int i = 0; i < 3; ++i) {
-            timeOfDay.text[i * 3] = static_cast<char>('0' + fields[i] / 10);
-            timeOfDay.text[i * 3 + 1] = static_cast<char>('0' + fields[i] % 10);
-            if (i < 2)
-                timeOfDay.text[i * 3 + 2] = ':';
-        }
-        timeOfDay.second = now;
+    if (now == timeOfDay.second)
+        return;
+    const QTime time = QDateTime::fromSecsSinceEpoch(now).time();
+    const int fields[] = {time.hour(), time.minute(), time.second()};
+    for (int i = 0; i < 3; ++i) {
+        timeOfDay.text[i * 3] = static_cast<char>('0' + fields[i] / 10);
+        timeOfDay.text[i * 3 + 1] = static_cast<char>('0' + fields[i] % 10);
+        if (i < 2)
+            timeOfDay.text[i * 3 + 2] = ':';
     }
+    timeOfDay.second = now;
+    // Kept fresh here, so a line from a signal handler follows a change of daylight saving.
+    constexpr int day = 24 * 60 * 60;
+    const int local = time.hour() * 3600 + time.minute() * 60 + time.second();
+    SignalSafeLogLine::setLocalDayOffset(static_cast<int>(((local - now % day) % day + day) % day));
+}
+
+void appendTimeOfDay(QString& line)
+{
+    refreshTimeOfDay();
     line += QLatin1String(timeOfDay.text, sizeof(timeOfDay.text));
 }
 
-QString formatLine(const QString& prefix, QtMsgType type, const QMessageLogContext& context,
-                   const QString& text)
+// Everything after the thread: the type's tag, the category, the source location of
+// critical and fatal messages, and the text.
+void appendLineBody(QString& line, QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    QString line;
-    line.reserve(1025);
-    line += prefix;
-    line += QLatin1Char('[');
-    appendTimeOfDay(line);
-    line += QLatin1String("] [");
-    const quint64 thread = Platform::currentThreadId();
-    if (thread == mainThreadId)
-        line += QLatin1String("main");
-    else
-        line += QString::number(thread, 16);
-    line += QLatin1String("] ");
     appendTypeTag(line, type);
     line += QLatin1String(context.category);
     line += QLatin1String("] ");
@@ -129,6 +128,24 @@ QString formatLine(const QString& prefix, QtMsgType type, const QMessageLogConte
         line += QLatin1String("] ");
     }
     line += text;
+}
+
+QString formatLine(const QString& prefix, QtMsgType type, const QMessageLogContext& context,
+                   const QString& text)
+{
+    QString line;
+    line.reserve(1025);
+    line += prefix;
+    line += QLatin1Char('[');
+    appendTimeOfDay(line);
+    line += QLatin1String("] [");
+    const quint64 thread = Platform::currentThreadId();
+    if (thread == mainThreadId)
+        line += QLatin1String("main");
+    else
+        line += QString::number(thread, 16);
+    line += QLatin1String("] ");
+    appendLineBody(line, type, context, text);
     if (!line.endsWith(QLatin1Char('\n')))
         line += QLatin1Char('\n');
     return line;
@@ -190,6 +207,8 @@ void initLogFile()
             logFile->write("\n\n\n");
         logFile->write(logBanner);
         logFile->flush();
+        refreshTimeOfDay();
+        SignalSafeLogLine::publishLogFile(logFile->handle(), pidPrefix.toLatin1(), mainThreadId);
     } else {
         const QString failure = QStringLiteral("*** initLogFile() FAILED: can't open ") + path;
         Platform::writeDebuggerOutput(failure);
@@ -214,6 +233,7 @@ struct LogShutdown
         shutDown = true;
         if (fileOpen)
             logFile->write(pidPrefix.toLatin1() + "*** Logger shutdown ***\n");
+        SignalSafeLogLine::withdrawLogFile();
         delete logFile;
         logFile = nullptr;
         fileOpen = false;
@@ -221,6 +241,13 @@ struct LogShutdown
 };
 
 } // namespace
+
+QString formatLogLineBody(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    QString body;
+    appendLineBody(body, type, context, text);
+    return body;
+}
 
 QString logFilePath()
 {

@@ -11,5 +11,9 @@ void initLogger();
 
 void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text);
 
+// A log line's text after the thread field, as the handler formats it, without the
+// line feed: for lines that are put together elsewhere.
+QString formatLogLineBody(QtMsgType type, const QMessageLogContext& context, const QString& text);
+
 // "BRAMO.log" in the log folder, which the first call creates; empty without a log folder.
 QString logFilePath();

@@ -223,25 +223,14 @@ void ModernShadow::drawScrollBarComplexControl(const QStyleOptionComplex* option
     proxy()->drawControl(CE_ScrollBarSlider, &slider, painter, widget);
 }
 
-void ModernShadow::drawSliderComplexControl(const QStyleOptionComplex* option, QPainter* painter,
+void ModernShadow::drawSliderComplexControl(const QStyleOptionComplex* option,
+                                            const QBrush& grooveBrush, QPainter* painter,
                                             const QWidget* widget) const
 {
-    // Qt's slider option, or the framework's with a groove brush, seen as Qt's
-    // for the geometry.
-    QStyleOptionSlider slider;
-    QBrush grooveBrush(Qt::transparent);
-    if (const auto* plain = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
-        if (plain->version < 1)
-            return;
-        slider = *plain;
-    } else if (const auto* own = qstyleoption_cast<const StyleOptionSlider*>(option)) {
-        slider = *own;
-        slider.type = QStyleOptionSlider::Type;
-        slider.version = QStyleOptionSlider::Version;
-        grooveBrush = own->grooveBrush;
-    } else {
+    const auto* given = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (!given || given->version < 1)
         return;
-    }
+    const QStyleOptionSlider& slider = *given;
     PainterStateKeeper keeper(painter);
     const AntialiasingKeeper keepAntialiasing(painter);
     const QRect g = proxy()->subControlRect(CC_Slider, &slider, SC_SliderGroove, widget);

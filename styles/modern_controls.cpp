@@ -59,13 +59,10 @@ QColor activeTabColor(const QWidget* bar, const QPalette& palette)
 // tab's fill: then the text colour made for the fill, when it reads better.
 QPalette::ColorRole selectedTabTextRole(const QWidget* bar, const QPalette& palette)
 {
-    constexpr double readable = 4.5;
-    const QColor fill = activeTabColor(bar, palette);
-    const double highlighted = contrastRatio(palette.color(QPalette::HighlightedText), fill);
-    if (highlighted >= readable
-        || contrastRatio(palette.color(QPalette::Text), fill) <= highlighted)
-        return QPalette::HighlightedText;
-    return QPalette::Text;
+    const QColor highlighted = palette.color(QPalette::HighlightedText);
+    const QColor label = readableLabelColor(highlighted, palette.color(QPalette::Text),
+                                            activeTabColor(bar, palette));
+    return label == highlighted ? QPalette::HighlightedText : QPalette::Text;
 }
 
 // Turns the painter so that the bar's rectangle becomes (0, 0, length, thickness)

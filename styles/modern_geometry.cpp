@@ -3,6 +3,7 @@
 #include "styles/modern_geometry.h"
 
 #include "styles/modern_shadow.h"
+#include "styles/slider_option_view.h"
 #include "styles/style_options.h"
 #include "styles/style_pictures.h"
 #include "styles/widget_properties.h"
@@ -250,9 +251,11 @@ TabRects tabLayout(const TabLayoutInput& input)
 
 } // namespace Geometry
 
-QSize ModernShadow::sizeFromContents(ContentsType type, const QStyleOption* option,
+QSize ModernShadow::sizeFromContents(ContentsType type, const QStyleOption* given,
                                      const QSize& contentsSize, const QWidget* widget) const
 {
+    const SliderOptionView seen(given);
+    const QStyleOption* option = seen.option();
     if (!option)
         return contentsSize;
     QSize size = QCommonStyle::sizeFromContents(type, option, contentsSize, widget);
@@ -412,9 +415,11 @@ QSize ModernShadow::menuItemSize(const QStyleOptionMenuItem* item, const QSize& 
     return QSize(width, height);
 }
 
-QRect ModernShadow::subElementRect(SubElement element, const QStyleOption* option,
+QRect ModernShadow::subElementRect(SubElement element, const QStyleOption* given,
                                    const QWidget* widget) const
 {
+    const SliderOptionView seen(given);
+    const QStyleOption* option = seen.option();
     if (!option)
         return QRect();
     const uint n = uint(element) - uint(SE_CustomBase);
@@ -501,9 +506,11 @@ QRect ModernShadow::tabContentsRect(const QStyleOption* option, const QWidget* w
     return r.adjusted(2, 2, -2, -2);
 }
 
-QRect ModernShadow::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+QRect ModernShadow::subControlRect(ComplexControl control, const QStyleOptionComplex* given,
                                    SubControl subControl, const QWidget* widget) const
 {
+    const SliderOptionView seen(given);
+    const QStyleOptionComplex* option = seen.complex();
     if (!option)
         return QRect();
     switch (control) {
@@ -647,10 +654,12 @@ QRect ModernShadow::groupBoxTitleRect(const QStyleOptionGroupBox* box, SubContro
 }
 
 QStyle::SubControl ModernShadow::hitTestComplexControl(ComplexControl control,
-                                                       const QStyleOptionComplex* option,
+                                                       const QStyleOptionComplex* given,
                                                        const QPoint& position,
                                                        const QWidget* widget) const
 {
+    const SliderOptionView seen(given);
+    const QStyleOptionComplex* option = seen.complex();
     if (!option)
         return SC_None;
     if (control == CC_ScrollBar && qstyleoption_cast<const QStyleOptionSlider*>(option)) {

@@ -3,6 +3,7 @@
 #include "gui/rounded_region.h"
 #include "styles/modern_geometry.h"
 #include "styles/modern_shadow.h"
+#include "styles/slider_option_view.h"
 #include "styles/style_options.h"
 #include "styles/style_pictures.h"
 #include "styles/widget_properties.h"
@@ -274,9 +275,11 @@ int spacingBetween(QSizePolicy::ControlType first, QSizePolicy::ControlType seco
 
 } // namespace
 
-int ModernShadow::pixelMetric(PixelMetric metric, const QStyleOption* option,
+int ModernShadow::pixelMetric(PixelMetric metric, const QStyleOption* given,
                               const QWidget* widget) const
 {
+    const SliderOptionView seen(given);
+    const QStyleOption* option = seen.option();
     if (const FixedMetric* fixed = fixedMetric(uint(metric)))
         return fixed->unit == Unit::Scaled ? scaled(fixed->value) : fixed->value;
 
@@ -338,9 +341,11 @@ int ModernShadow::pixelMetric(PixelMetric metric, const QStyleOption* option,
     return QCommonStyle::pixelMetric(metric, option, widget);
 }
 
-int ModernShadow::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+int ModernShadow::styleHint(StyleHint hint, const QStyleOption* given, const QWidget* widget,
                             QStyleHintReturn* returnData) const
 {
+    const SliderOptionView seen(given);
+    const QStyleOption* option = seen.option();
     for (const FixedHint& fixed : fixedHints) {
         if (fixed.hint == hint)
             return fixed.value;

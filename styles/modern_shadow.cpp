@@ -5,6 +5,7 @@
 #include "styles/fake_disabled.h"
 #include "styles/painter_state.h"
 #include "styles/palette_reader.h"
+#include "styles/slider_option_view.h"
 #include "styles/style_options.h"
 #include "styles/widget_properties.h"
 
@@ -264,11 +265,13 @@ void ModernShadow::drawControl(ControlElement element, const QStyleOption* optio
     }
 }
 
-void ModernShadow::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+void ModernShadow::drawComplexControl(ComplexControl control, const QStyleOptionComplex* given,
                                       QPainter* painter, const QWidget* widget) const
 {
-    if (!option)
+    if (!given)
         return;
+    SliderOptionView seen(given);
+    const QStyleOptionComplex* option = seen.complex();
     FakeDisabledRestorer restorer;
     applyFakeDisabledRule(mutableOption(option), widget, restorer);
     switch (uint(control)) {
@@ -279,7 +282,7 @@ void ModernShadow::drawComplexControl(ComplexControl control, const QStyleOption
     case CC_ScrollBar:
         return drawScrollBarComplexControl(option, painter, widget);
     case CC_Slider:
-        return drawSliderComplexControl(option, painter, widget);
+        return drawSliderComplexControl(option, seen.grooveBrush(), painter, widget);
     case CC_ToolButton:
         return drawToolButtonComplexControl(option, painter, widget);
     case CC_IconToggle:

@@ -228,8 +228,9 @@ private:
                                     const QWidget* widget) const;
     void drawScrollBarComplexControl(const QStyleOptionComplex* option, QPainter* painter,
                                      const QWidget* widget) const;
-    void drawSliderComplexControl(const QStyleOptionComplex* option, QPainter* painter,
-                                  const QWidget* widget) const;
+    // `grooveBrush`: the framework option's, solid transparent for the look's colours.
+    void drawSliderComplexControl(const QStyleOptionComplex* option, const QBrush& grooveBrush,
+                                  QPainter* painter, const QWidget* widget) const;
 
     // ---- modern_tool_buttons.cpp: tool buttons and their primitives ----
     void drawToolButtonComplexControl(const QStyleOptionComplex* option, QPainter* painter,

@@ -47,6 +47,14 @@ QString panelShape(const QWidget* widget)
     return own.isEmpty() && widget ? shapeOf(widget->parentWidget()) : own;
 }
 
+// The extended colour a tool button's panel is filled with (panel shape `shape`).
+int panelFillRole(const QString& shape, bool hovered, bool checked)
+{
+    if (shape == QLatin1String(Shape::ToolButton) || shape == QLatin1String(Shape::None))
+        return hovered || checked ? ButtonHoveredColor : ButtonNormalColor;
+    return checked ? ButtonCheckedColor : hovered ? ToolButtonHighlight : ToolButtonBG;
+}
+
 bool isDrawnShape(const QString& shape)
 {
     return shape == QLatin1String(Shape::None) || shape == QLatin1String(Shape::ToolType)
@@ -233,6 +241,17 @@ void ModernShadow::drawToolButtonComplexControl(const QStyleOptionComplex* optio
                 && ((parentShape == QLatin1String(Shape::ToolBar) && hovered)
                     || parentShape == QLatin1String(Shape::TopBar)))
                 copy.palette.setBrush(QPalette::Dark, highlighted);
+            // A checked or hovered panel has a fill of the look's own, made for
+            // highlighted text: the label must read on it.
+            const bool checked = tool->state.testFlag(State_On);
+            if (checked || hovered) {
+                const QColor fill =
+                    lookColor(*this, panelFillRole(panelShape(widget), hovered, checked));
+                copy.palette.setColor(
+                    QPalette::ButtonText,
+                    readableLabelColor(copy.palette.color(QPalette::ButtonText),
+                                       highlighted.color(), fill));
+            }
         }
         QCommonStyle::drawComplexControl(CC_ToolButton, &copy, painter, widget);
         if (tool->state.testFlag(State_HasFocus)) {
@@ -370,8 +389,7 @@ void ModernShadow::drawPanelButtonToolPrimitive(const QStyleOption* option, QPai
     const bool checked = option->state.testFlag(State_On);
     if (shape == QLatin1String(Shape::ToolButton) || shape == QLatin1String(Shape::None)) {
         painter->setPen(lookColor(*this, TooLButtonBorder));
-        painter->setBrush(
-            lookColor(*this, hovered || checked ? ButtonHoveredColor : ButtonNormalColor));
+        painter->setBrush(lookColor(*this, panelFillRole(shape, hovered, checked)));
         painter->drawRect(
             QRect(r.topLeft(), QPoint(r.right() - scaled(1), r.bottom() - scaled(1))));
         return;
@@ -389,7 +407,7 @@ void ModernShadow::drawPanelButtonToolPrimitive(const QStyleOption* option, QPai
         const QColor checkedFill = lookColor(*this, ButtonCheckedColor);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(edge);
-        painter->setBrush(checked ? checkedFill : highlight);
+        painter->setBrush(lookColor(*this, panelFillRole(shape, hovered, checked)));
         if (checked) {
             if (rectangular) {
                 painter->fillRect(r, checkedFill);
@@ -411,7 +429,7 @@ void ModernShadow::drawPanelButtonToolPrimitive(const QStyleOption* option, QPai
     } else if (!hasTrueProperty(widget, Property::NoBG)) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(lookColor(*this, ToolButtonBG));
+        painter->setBrush(lookColor(*this, panelFillRole(shape, false, false)));
         painter->drawRoundedRect(r, 4, 4);
     }
     painter->setRenderHint(QPainter::Antialiasing, antialiased);

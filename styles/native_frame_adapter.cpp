@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -75,72 +76,34 @@ QRegion frameMask(const FrameRecord& record)
     return region;
 }
 
-Qt::CursorShape cursorFor(int part)
+// How each resize part of the frame meets the frameless dialogs' zones (and
+// their cursors) and the window system's edges.
+struct ResizePart
 {
-    switch (part) {
-    case PartLeft:
-    case PartRight:
-        return Qt::SizeHorCursor;
-    case PartTop:
-    case PartBottom:
-        return Qt::SizeVerCursor;
-    case PartTopLeft:
-    case PartBottomRight:
-        return Qt::SizeFDiagCursor;
-    case PartTopRight:
-    case PartBottomLeft:
-        return Qt::SizeBDiagCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
+    int part;
+    GUI::ResizeZone zone;
+    Qt::Edges edges;
+};
 
-Qt::Edges edgesOf(int part)
-{
-    switch (part) {
-    case PartLeft:
-        return Qt::LeftEdge;
-    case PartRight:
-        return Qt::RightEdge;
-    case PartTop:
-        return Qt::TopEdge;
-    case PartBottom:
-        return Qt::BottomEdge;
-    case PartTopLeft:
-        return Qt::TopEdge | Qt::LeftEdge;
-    case PartTopRight:
-        return Qt::TopEdge | Qt::RightEdge;
-    case PartBottomLeft:
-        return Qt::BottomEdge | Qt::LeftEdge;
-    case PartBottomRight:
-        return Qt::BottomEdge | Qt::RightEdge;
-    default:
-        return {};
-    }
-}
+constexpr ResizePart resizeParts[] = {
+    {PartLeft, GUI::LeftZone, Qt::LeftEdge},
+    {PartRight, GUI::RightZone, Qt::RightEdge},
+    {PartTop, GUI::TopZone, Qt::TopEdge},
+    {PartBottom, GUI::BottomZone, Qt::BottomEdge},
+    {PartTopLeft, GUI::TopLeftZone, Qt::TopEdge | Qt::LeftEdge},
+    {PartTopRight, GUI::TopRightZone, Qt::TopEdge | Qt::RightEdge},
+    {PartBottomLeft, GUI::BottomLeftZone, Qt::BottomEdge | Qt::LeftEdge},
+    {PartBottomRight, GUI::BottomRightZone, Qt::BottomEdge | Qt::RightEdge},
+};
 
-GUI::ResizeZone resizeZoneOf(int part)
+// The row of `part`; no zone and no edges for a part that does not resize.
+ResizePart resizePartOf(int part)
 {
-    switch (part) {
-    case PartLeft:
-        return GUI::LeftZone;
-    case PartRight:
-        return GUI::RightZone;
-    case PartTop:
-        return GUI::TopZone;
-    case PartBottom:
-        return GUI::BottomZone;
-    case PartTopLeft:
-        return GUI::TopLeftZone;
-    case PartTopRight:
-        return GUI::TopRightZone;
-    case PartBottomLeft:
-        return GUI::BottomLeftZone;
-    case PartBottomRight:
-        return GUI::BottomRightZone;
-    default:
-        return GUI::NoZone;
+    for (const ResizePart& row : resizeParts) {
+        if (row.part == part)
+            return row;
     }
+    return {part, GUI::NoZone, {}};
 }
 
 QSize extentOf(const QMargins& margins)
@@ -184,10 +147,12 @@ QSize explicitMaximum(const QWidget* window)
     return window->maximumSize();
 }
 
-// A limit the program changed since the frame was added becomes its own.
-int followedExtent(int own, int now, int kept, int noLimit)
+// A limit other than the one the frame last set was set by the program since,
+// whenever that was: it becomes its own, a lifted limit too.
+QSize followedLimit(const QSize& own, const QSize& now, const QSize& kept)
 {
-    return own != noLimit && now != kept ? now : own;
+    return QSize(now.width() != kept.width() ? now.width() : own.width(),
+                 now.height() != kept.height() ? now.height() : own.height());
 }
 
 void setLimits(QWidget* window, const QSize& minimum, const QSize& maximum)
@@ -359,10 +324,8 @@ void FrameDecoration::windowShown(bool sizeHasFrame)
     if (sizesKept || !frame)
         return;
     sizesKept = true;
-    ownMinimum = explicitMinimum(frameWindow);
-    ownMaximum = explicitMaximum(frameWindow);
-    keptMinimum = frameWindow->minimumSize();
-    keptMaximum = frameWindow->maximumSize();
+    ownMinimum = keptMinimum = explicitMinimum(frameWindow);
+    ownMaximum = keptMaximum = explicitMaximum(frameWindow);
     const QSize extent = extentOf(clientMargins(*frame));
     addedFrame = sizeHasFrame ? extent : QSize(0, 0);
     fitSizes(extent);
@@ -371,21 +334,19 @@ void FrameDecoration::windowShown(bool sizeHasFrame)
 void FrameDecoration::fitSizes(const QSize& frame)
 {
     QWidget* window = frameWindow;
-    const QSize minimum = window->minimumSize();
-    const QSize maximum = window->maximumSize();
-    ownMinimum = QSize(followedExtent(ownMinimum.width(), minimum.width(), keptMinimum.width(), 0),
-                       followedExtent(ownMinimum.height(), minimum.height(), keptMinimum.height(), 0));
-    ownMaximum = QSize(
-        followedExtent(ownMaximum.width(), maximum.width(), keptMaximum.width(), QWIDGETSIZE_MAX),
-        followedExtent(ownMaximum.height(), maximum.height(), keptMaximum.height(), QWIDGETSIZE_MAX));
+    // A pending layout sets its limits first, so that they are not taken for the program's.
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    ownMinimum = followedLimit(ownMinimum, explicitMinimum(window), keptMinimum);
+    ownMaximum = followedLimit(ownMaximum, explicitMaximum(window), keptMaximum);
     const QSize growth = frame - addedFrame;
     const QSize target = window->size() + growth;
     addedFrame = frame;
     // Setting the limits resizes the window, which calls back here.
     const QScopedValueRollback<bool> guard(fitting, true);
     setLimits(window, limitWithFrame(ownMinimum, frame), limitWithFrame(ownMaximum, frame));
-    keptMinimum = window->minimumSize();
-    keptMaximum = window->maximumSize();
+    keptMinimum = explicitMinimum(window);
+    keptMaximum = explicitMaximum(window);
     if (!growth.isNull() && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         window->resize(target);
 }
@@ -466,7 +427,7 @@ void FrameDecoration::startMove(const QPoint& global, const QPoint& pressed)
 void FrameDecoration::startResize(int part, const QPoint& global)
 {
     QWindow* handle = frameWindow->windowHandle();
-    if (handle && handle->startSystemResize(edgesOf(part))) {
+    if (handle && handle->startSystemResize(resizePartOf(part).edges)) {
         mode = Mode::Idle;
         return;
     }
@@ -481,6 +442,7 @@ void FrameDecoration::endMode()
     if (grabbing) {
         grabbing = false;
         releaseMouse();
+        releaseKeyboard();
     }
 }
 
@@ -539,7 +501,7 @@ void FrameDecoration::mouseMoveEvent(QMouseEvent* event)
         return;
     case Mode::Resizing: {
         const GUI::ResizeStep step =
-            GUI::resizeStep(frameWindow->geometry(), resizeZoneOf(resizePart), lastGlobal,
+            GUI::resizeStep(frameWindow->geometry(), resizePartOf(resizePart).zone, lastGlobal,
                             event->globalPos(), frameWindow->minimumSize(), frameWindow->maximumSize());
         if (step.cursor != event->globalPos())
             QCursor::setPos(step.cursor);
@@ -554,7 +516,7 @@ void FrameDecoration::mouseMoveEvent(QMouseEvent* event)
         return;
     const int part = hitTest(*frame, event->globalPos());
     repaintArea(setButtonState(*frame, part, ButtonHovered, true));
-    setCursor(cursorFor(part));
+    setCursor(GUI::resizeZoneCursor(resizePartOf(part).zone));
 }
 
 void FrameDecoration::mouseReleaseEvent(QMouseEvent* event)
@@ -585,6 +547,16 @@ void FrameDecoration::mouseDoubleClickEvent(QMouseEvent* event)
     execute(command);
 }
 
+void FrameDecoration::keyPressEvent(QKeyEvent* event)
+{
+    if (!grabbing || event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    endMode();
+    frameWindow->setGeometry(grabStart);
+}
+
 void FrameDecoration::leaveEvent(QEvent*)
 {
     if (tracker.tracking())
@@ -611,10 +583,12 @@ void FrameDecoration::execute(FrameCommand command)
         frameWindow->close();
         break;
     case FrameCommand::Move:
+        grabStart = frameWindow->geometry();
         startMove(QCursor::pos(), QCursor::pos());
         grabUntilClick();
         break;
     case FrameCommand::Size:
+        grabStart = frameWindow->geometry();
         startResize(PartBottomRight, QCursor::pos());
         grabUntilClick();
         break;
@@ -630,6 +604,7 @@ void FrameDecoration::grabUntilClick()
         return;
     grabbing = true;
     grabMouse();
+    grabKeyboard();
 }
 
 bool NativeFrameFilter::eventFilter(QObject* watched, QEvent* event)

@@ -70,6 +70,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -91,13 +92,16 @@ private:
     WindowMenu* menu = nullptr;
     // Moving and resizing by hand where the window manager cannot do it.
     Mode mode = Mode::Idle;
-    // Set for a move or resize begun from the menu: it ends with the next click.
+    // Set for a move or resize begun from the menu: it ends with the next click,
+    // or with Escape, which puts the window back where it was.
     bool grabbing = false;
+    QRect grabStart;
     QPoint pressPoint;
     QPoint dragOffset;
     int resizePart = PartNowhere;
     QPoint lastGlobal;
-    // The program's own limits, and the frame added to them and to the window.
+    // The program's own limits; those the frame set last, without the layout's
+    // (a limit found otherwise was set by the program since); the frame added.
     bool sizesKept = false;
     bool fitting = false;
     QSize ownMinimum;

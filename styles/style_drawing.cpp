@@ -173,6 +173,13 @@ double contrastRatio(const QColor& first, const QColor& second)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+QColor readableLabelColor(const QColor& label, const QColor& fillText, const QColor& fill)
+{
+    constexpr double readable = 4.5;
+    const double ratio = contrastRatio(label, fill);
+    return ratio >= readable || contrastRatio(fillText, fill) <= ratio ? label : fillText;
+}
+
 bool insideFloatingDock(const QWidget* widget)
 {
     for (const QObject* object = widget; object; object = object->parent()) {

@@ -32,6 +32,10 @@ QColor mixColors(const QColor& first, const QColor& second, int percent);
 // to 21 (black on white); 4.5 is what normal text needs to be read.
 double contrastRatio(const QColor& first, const QColor& second);
 
+// A label's colour on `fill`: `label`, unless it reads below 4.5:1 there and
+// `fillText`, the text colour made for the fill, reads better.
+QColor readableLabelColor(const QColor& label, const QColor& fillText, const QColor& fill);
+
 // True when the widget or one of its ancestors is a floating dock.
 bool insideFloatingDock(const QWidget* widget);
 

@@ -80,6 +80,8 @@ private slots:
             << "/a:; /b:; /w:f,g" << "";
         QTest::newRow("dots inside a name")
             << withFile(R"({"kind":"vae","filename":"..v1..5.gguf","size":1})") << "/a:; /b:; /w:..v1..5.gguf" << "";
+        QTest::newRow("letters beyond ASCII") << withFile("{\"kind\":\"vae\",\"filename\":\"\xc3\xbc\xc2\xa0x\",\"size\":1}")
+                                              << "/a:; /b:; /w:\xc3\xbc\xc2\xa0x" << "";
 
         const QString kept = "/b:; /a:";   // read before the fault, in document order
         QTest::newRow("size as a string")
@@ -114,10 +116,14 @@ private slots:
             << withFile(R"({"kind":"vae","filename":"f","size":1e30})") << kept << "number out of range: 1e+30";
         QTest::newRow("size negative")
             << withFile(R"({"kind":"vae","filename":"f","size":-5})") << kept << "number out of range: -5";
-        for (const char* name : {"../../escape", "..", ".", "/etc/passwd", "sub/name", "sub\\\\name"}) {
+        // As written in the catalog; the dialog quotes the name the same way. A NUL
+        // would end the path early: "..\u0000.gguf" is the kind folder's parent.
+        for (const char* name : {"../../escape", "..", ".", "/etc/passwd", "sub/name", "sub\\\\name",
+                                 "..\\u0000.gguf", "\\u0000", "name\\u0000", "tab\\tname", "line\\nfeed",
+                                 "unit\\u001fseparator", "delete\x7f", "next\xc2\x85line"}) {
             QTest::addRow("file name %s", name)
                 << withFile(R"({"kind":"vae","filename":")" + QByteArray(name) + R"(","size":1})") << kept
-                << "not a plain name inside its kind folder";
+                << "not a plain name inside its kind folder: \"" + QString::fromUtf8(name) + "\"";
         }
         QTest::newRow("min_gb beyond int")
             << "[" + bWorkload + R"(,{"type":"t","min_gb":1e20,"models":[]}])" << "/b:"

@@ -19,11 +19,6 @@
 
 namespace {
 
-QString modelsRoot()
-{
-    return TestSupport::Sandbox::current().root() + "/models";
-}
-
 void setUpService()
 {
     auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");

@@ -1,8 +1,14 @@
 #include "tests/app/model_fixtures.h"
 
 #include "platform/registry.h"
+#include "tests/support/sandbox.h"
 
 #include <QTcpServer>
+
+QString modelsRoot()
+{
+    return TestSupport::Sandbox::current().root() + "/models";
+}
 
 GNN::ModelFile modelFile(ModelKind kind, const std::string& name, std::uint64_t size)
 {

@@ -7,6 +7,9 @@
 
 #include <string>
 
+// The models folder in the test's sandbox.
+QString modelsRoot();
+
 // A catalog file of `kind`, `name` and `size`, without URLs.
 GNN::ModelFile modelFile(ModelKind kind, const std::string& name, std::uint64_t size);
 

@@ -12,6 +12,7 @@
 #include "tests/support/nginx_server.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -26,6 +27,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void registerTranslationsOnly()
 {
@@ -36,11 +39,6 @@ static void registerTranslationsOnly()
 namespace {
 
 using nlohmann::json;
-
-QString modelsRoot()
-{
-    return TestSupport::Sandbox::current().root() + "/models";
-}
 
 // No digest (all zeros) unless one is given.
 json modelFile(const char* kind, const QString& name, qint64 size, const QUrl& url,
@@ -116,7 +114,7 @@ class UIWorkloadDownloadsTest : public QObject
     TestSupport::FaultServer faults{QByteArray(1000, 'f')};
     MessageBoxCatcher* boxes = nullptr;
     qint64 hugeSize = 0;
-    bool ownFileSystem = false;
+    std::unique_ptr<TestSupport::TmpfsMount> ownFileSystem;
 
 private slots:
     void initTestCase()
@@ -133,10 +131,9 @@ private slots:
         auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
         service->setValue("models-root-path", modelsRoot());
         service->sync();
-        QDir().mkpath(modelsRoot());
         // A file system of our own, where no other program moves the free space
         // that the space test below depends on (needs root; else the shared one).
-        ownFileSystem = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64m", "tmpfs", modelsRoot()}) == 0;
+        ownFileSystem = std::make_unique<TestSupport::TmpfsMount>(modelsRoot(), qint64(64) << 20);
         TestSupport::writeFile(modelsRoot() + "/config.json", serverConfig(closedPort()));
         // Exactly the free space of the models folder's volume: never enough.
         hugeSize = QStorageInfo(modelsRoot()).bytesAvailable();
@@ -166,8 +163,7 @@ private slots:
     void cleanupTestCase()
     {
         delete boxes;
-        if (ownFileSystem)
-            QProcess::execute("umount", {"-l", modelsRoot()});
+        ownFileSystem.reset();
     }
 
     void sharedFileFetchedOnce()
@@ -318,7 +314,7 @@ private slots:
     void freeSpaceExactlyEqualRefuses()
     {
         // Without a file system of our own, other processes may free space meanwhile.
-        if (!ownFileSystem && QStorageInfo(modelsRoot()).bytesAvailable() > hugeSize)
+        if (!ownFileSystem->mounted() && QStorageInfo(modelsRoot()).bytesAvailable() > hugeSize)
             QSKIP("free space grew since the catalog was made");
         boxes->boxes.clear();
         UIWorkload window;

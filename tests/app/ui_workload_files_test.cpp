@@ -10,8 +10,8 @@
 #include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/tmpfs_mount.h"
 
-#include <QProcess>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
@@ -28,7 +28,8 @@ std::unique_ptr<QSettings> serviceSettings()
     return Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
 }
 
-QString modelsRoot()
+// Where the service's settings put the models folder now.
+QString settingsModelsRoot()
 {
     return serviceSettings()->value("models-root-path").toString();
 }
@@ -81,7 +82,7 @@ private slots:
     void init()
     {
         boxes->boxes.clear();
-        const QString root = sandboxPath("models");
+        const QString root = modelsRoot();
         QDir(root).removeRecursively();
         auto settings = serviceSettings();
         settings->setValue("models-root-path", root);
@@ -93,7 +94,7 @@ private slots:
 
     void deletionKeepsSharedFiles()
     {
-        const QString root = modelsRoot();
+        const QString root = settingsModelsRoot();
         placeFile(root, "diff", "z_image_turbo-Q4_K.gguf", 3864250304);
         placeFile(root, "diff", "z_image_turbo-Q2_K.gguf", 2592442304);
         placeFile(root, "llm", "Qwen3-4B-Instruct-2507-Q4_K_M.gguf", 2497281120);
@@ -115,7 +116,7 @@ private slots:
 
     void deletionOfAPartlyPresentWorkload()
     {
-        const QString root = modelsRoot();
+        const QString root = settingsModelsRoot();
         // A partial download: the message counts what was on disk.
         placeFile(root, "ipa", "ip-adapter_sd15.safetensors", 1 << 20);
         UIWorkload window;
@@ -128,7 +129,7 @@ private slots:
 
     void deletionRewritesConfigJson()
     {
-        const QString root = modelsRoot();
+        const QString root = settingsModelsRoot();
         placeFile(root, "unet", "v1-5-pruned-emaonly.safetensors", 4265146304);
         placeFile(root, "ipa", "ip-adapter_sd15.safetensors", 44642768);
         placeFile(root, "clipv", "ip-adapter-image-encoder-vit-h.safetensors", 2528373448);
@@ -143,7 +144,7 @@ private slots:
 
     void moveWithinOneFileSystem()
     {
-        const QString oldRoot = modelsRoot();
+        const QString oldRoot = settingsModelsRoot();
         placeFile(oldRoot, "vae", "ae.safetensors", 1000);
         placeFile(oldRoot, "lora", "style.safetensors", 10);
         TestSupport::writeFile(oldRoot + "/.hidden", "stays");
@@ -167,7 +168,7 @@ private slots:
         QVERIFY(QFile::exists(newRoot + "/lora/style.safetensors"));
         QVERIFY(!QFile::exists(oldRoot + "/vae"));
         QVERIFY(QFile::exists(oldRoot + "/.hidden"));
-        QCOMPARE(modelsRoot(), newRoot);
+        QCOMPARE(settingsModelsRoot(), newRoot);
         QCOMPARE(serviceSettings()->value("config").toString(), newRoot + "/config.json");
         const auto document = nlohmann::json::parse(TestSupport::readFile(newRoot + "/config.json").toStdString());
         QCOMPARE(QString::fromStdString(document.at("models-root-path").get<std::string>()), newRoot);
@@ -181,7 +182,7 @@ private slots:
     // record of a config.json there nor a path into it inside the file moves.
     void moveLeavesTheSiblingFolder()
     {
-        const QString oldRoot = modelsRoot();
+        const QString oldRoot = settingsModelsRoot();
         placeFile(oldRoot, "vae", "ae.safetensors", 10);
         const QString sibling = oldRoot + "2";
         const QString config = sibling + "/config.json";
@@ -221,7 +222,7 @@ private slots:
     {
         QFETCH(QString, target);
         QFETCH(QString, text);
-        const QString oldRoot = modelsRoot();
+        const QString oldRoot = settingsModelsRoot();
         placeFile(oldRoot, "vae", "ae.safetensors", 10);
         QDir().mkpath(sandboxPath(target));
         if (target == "full")
@@ -233,7 +234,7 @@ private slots:
         QCOMPARE(boxes->boxes.at(0).title, QString("Error"));
         QVERIFY2(boxes->boxes.at(0).text.contains(text), qPrintable(boxes->boxes.at(0).text));
         QVERIFY(QFile::exists(oldRoot + "/vae/ae.safetensors"));
-        QCOMPARE(modelsRoot(), oldRoot);
+        QCOMPARE(settingsModelsRoot(), oldRoot);
     }
 
     void unwritableMachineSettingsAreTold()
@@ -241,11 +242,12 @@ private slots:
         // The machine settings on a read-only file system of their own.
         const QString machine = TestSupport::Sandbox::current().machineConfig() + "/BRAMO";
         const QByteArray service = TestSupport::readFile(machine + "/Quelmo.conf");
-        if (QProcess::execute("mount", {"-t", "tmpfs", "tmpfs", machine}) != 0)
+        TestSupport::TmpfsMount ownFileSystem(machine);
+        if (!ownFileSystem.mounted())
             QSKIP("cannot mount a tmpfs here (needs root)");
         TestSupport::writeFile(machine + "/Quelmo.conf", service);
-        const bool readOnly = QProcess::execute("mount", {"-o", "remount,ro", machine}) == 0;
-        const QString oldRoot = modelsRoot();
+        const bool readOnly = ownFileSystem.makeReadOnly();
+        const QString oldRoot = settingsModelsRoot();
         placeFile(oldRoot, "vae", "ae.safetensors", 10);
         const QString newRoot = sandboxPath("unrecorded");
         QDir().mkpath(newRoot);
@@ -256,7 +258,6 @@ private slots:
             window.on_move_models_folder();
             message = window.findChild<QLabel*>("labProgress")->text();
         }
-        QProcess::execute("umount", {"-l", machine});
         QVERIFY(readOnly);
         QVERIFY(QFile::exists(newRoot + "/vae/ae.safetensors"));
         QCOMPARE(message, "The files are in " + newRoot + ", but the machine settings could not be "
@@ -295,7 +296,7 @@ private slots:
         answerFolderPicker(QString());
         window.on_move_models_folder();
         QVERIFY(boxes->boxes.isEmpty());
-        QCOMPARE(modelsRoot(), sandboxPath("models"));
+        QCOMPARE(settingsModelsRoot(), modelsRoot());
     }
 
     void moveThatFailsHalfWay()
@@ -303,10 +304,10 @@ private slots:
         // A small file system whose free space passes the check, while the files'
         // blocks do not fit: the move stops on a full disk.
         const QString small = sandboxPath("small");
-        QDir().mkpath(small);
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", small}) != 0)
+        const TestSupport::TmpfsMount smallFileSystem(small, 256 * 1024);
+        if (!smallFileSystem.mounted())
             QSKIP("cannot mount a tmpfs here (needs root)");
-        const QString oldRoot = modelsRoot();
+        const QString oldRoot = settingsModelsRoot();
         for (int i = 0; i < 40; ++i)
             TestSupport::writeFile(oldRoot + QString("/lora/part%1.bin").arg(i), QByteArray(4097, 'x'));
         {
@@ -316,13 +317,12 @@ private slots:
         }
         int inOld = QDir(oldRoot + "/lora").entryList(QDir::Files).size();
         int inNew = QDir(small + "/lora").entryList(QDir::Files).size();
-        QProcess::execute("umount", {"-l", small});
         QCOMPARE(boxes->boxes.size(), 1);
         QVERIFY2(boxes->boxes.at(0).text.startsWith("Error Moving Folder: There is not enough space"),
                  qPrintable(boxes->boxes.at(0).text));
         QVERIFY(inNew > 0);
         QCOMPARE(inOld + inNew, 40);
-        QCOMPARE(modelsRoot(), oldRoot);
+        QCOMPARE(settingsModelsRoot(), oldRoot);
     }
 };
 

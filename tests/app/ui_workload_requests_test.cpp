@@ -6,14 +6,15 @@
 #include "styles/extended_palette.h"
 #include "platform/registry.h"
 #include "tests/app/message_box_catcher.h"
+#include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/gzip.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -94,7 +95,7 @@ private slots:
     {
         service = new ScriptedServer;
         base = QString("http://127.0.0.1:%1/").arg(service->server.serverPort());
-        const QString root = TestSupport::Sandbox::current().root() + "/models";
+        const QString root = modelsRoot();
         auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
         settings->setValue("models-root-path", root);
         settings->sync();
@@ -220,13 +221,13 @@ private slots:
     void failedWriteIsTold()
     {
         const QString folder = TestSupport::Sandbox::current().root() + "/readonly";
-        QDir().mkpath(folder);
-        if (QProcess::execute("mount", {"-t", "tmpfs", "tmpfs", folder}) != 0)
+        TestSupport::TmpfsMount ownFileSystem(folder);
+        if (!ownFileSystem.mounted())
             QSKIP("cannot mount a tmpfs here (needs root)");
         const QString config = folder + "/config.json";
         TestSupport::writeFile(config, QString(R"({"server": {"listen-port": %1}})")
                                            .arg(service->server.serverPort()).toUtf8());
-        const bool readOnly = QProcess::execute("mount", {"-o", "remount,ro", folder}) == 0;
+        const bool readOnly = ownFileSystem.makeReadOnly();
         auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
         settings->setValue("config", config);
         settings->sync();
@@ -253,7 +254,6 @@ private slots:
         }
         const QVector<MessageBoxCatcher::Box> atExit = boxes.boxes;
         const QByteArray kept = TestSupport::readFile(config);
-        QProcess::execute("umount", {"-l", folder});
         settings->remove("config");
         settings->sync();
 

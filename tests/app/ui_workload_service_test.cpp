@@ -7,12 +7,13 @@
 #include "platform/service_control.h"
 #include "tests/app/folder_picker_answer.h"
 #include "tests/app/message_box_catcher.h"
+#include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -71,11 +72,6 @@ bool listening(int port)
 
 // The machine settings' models folder, and where config.json lies: outside it,
 // so that the folder holds only what a test puts there.
-QString modelsRoot()
-{
-    return TestSupport::Sandbox::current().root() + "/models";
-}
-
 QString configPath()
 {
     return TestSupport::Sandbox::current().root() + "/service/config.json";
@@ -207,8 +203,8 @@ private slots:
     {
         // Folders cannot be made on a read-only file system.
         const QString target = TestSupport::Sandbox::current().root() + "/read-only";
-        QDir().mkpath(target);
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro", "tmpfs", target}) != 0)
+        const TestSupport::TmpfsMount readOnly(target, 0, TestSupport::TmpfsMount::Access::ReadOnly);
+        if (!readOnly.mounted())
             QSKIP("cannot mount a tmpfs here (needs root)");
         // Empty folders only: before, they were removed from the source unmade.
         const QStringList kinds{"diff", "unet", "vae"};
@@ -228,7 +224,6 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
             running = listening(port);
         }
-        QProcess::execute("umount", {"-l", target});
         QCOMPARE(box.text, QString("Error Moving Folder: Access is denied.\r\n"));
         QVERIFY2(!box.behind.contains("QProgressDialog"), qPrintable(box.behind.join(' ')));
         for (const QString& kind : kinds)

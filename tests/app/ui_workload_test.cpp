@@ -30,11 +30,6 @@
 
 namespace {
 
-QString modelsRoot()
-{
-    return TestSupport::Sandbox::current().root() + "/models";
-}
-
 QString configPath()
 {
     return modelsRoot() + "/config.json";

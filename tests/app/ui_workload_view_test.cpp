@@ -6,10 +6,10 @@
 #include "gui/ui_scale.h"
 #include "platform/registry.h"
 #include "styles/modern_shadow.h"
+#include "styles/style_drawing.h"
 #include "styles/style_factory.h"
 #include "tests/app/app_test_main.h"
 #include "tests/app/model_fixtures.h"
-#include "tests/support/contrast.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/style_rendering.h"
 
@@ -22,11 +22,6 @@
 #include <QtTest>
 
 namespace {
-
-QString modelsRoot()
-{
-    return TestSupport::Sandbox::current().root() + "/models";
-}
 
 template <typename T>
 T* child(UIWorkload& window, const char* name)
@@ -41,7 +36,7 @@ double textContrast(const QImage& image, const QRect& area, const QColor& back)
     double best = 1;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            best = std::max(best, TestSupport::contrastRatio(image.pixelColor(x, y), back));
+            best = std::max(best, Bramo::Style::contrastRatio(image.pixelColor(x, y), back));
     return best;
 }
 

@@ -73,6 +73,29 @@ public:
     }
 };
 
+// The main window's options with a label (the dialog's own ground) and a
+// button (a child that takes its presses), driven through the window system.
+class DialogWithButton
+{
+public:
+    FileOptionsDialog dialog{nullptr, 29};
+    QLabel* label = new QLabel("Models", &dialog);
+    QPushButton* button = new QPushButton("Apply Settings", &dialog);
+
+    DialogWithButton()
+    {
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(label);
+        layout->addWidget(button);
+    }
+    QWindow* window() const { return dialog.windowHandle(); }
+    // `local` of `widget` in the dialog window's coordinates.
+    QPoint at(const QWidget* widget, const QPoint& local) const
+    {
+        return window()->mapFromGlobal(widget->mapToGlobal(local));
+    }
+};
+
 constexpr int allButtons = FileOptionsDialog::CloseButton | FileOptionsDialog::MaximizeButton
                            | FileOptionsDialog::MenuButton;
 
@@ -168,16 +191,14 @@ private slots:
     // and the moves that leave it reach the dialog from the button.
     void aPressOnAChildButtonNeverDrags()
     {
-        FileOptionsDialog dialog(nullptr, 29);
-        auto* layout = new QVBoxLayout(&dialog);
-        auto* label = new QLabel("Models", &dialog);
-        auto* button = new QPushButton("Apply Settings", &dialog);
-        layout->addWidget(label);
-        layout->addWidget(button);
+        DialogWithButton fixture;
+        FileOptionsDialog& dialog = fixture.dialog;
         showAt(dialog, QSize(400, 300));
-        QWindow* window = dialog.windowHandle();
+        QWindow* window = fixture.window();
+        QLabel* label = fixture.label;
+        QPushButton* button = fixture.button;
         const auto at = [&](QWidget* widget, const QPoint& local) {
-            return window->mapFromGlobal(widget->mapToGlobal(local));
+            return fixture.at(widget, local);
         };
 
         // A press on a label is the dialog's own: it drags with that press's offset.
@@ -204,6 +225,48 @@ private slots:
         QTest::mouseMove(window, QPoint(190, 17));
         QCOMPARE(dialog.pos(), start + QPoint(-10, 5));
         QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(200, 12));
+    }
+
+    // A press whose release never comes (the dialog hid, or another window took
+    // the mouse) is forgotten: a later press on a button does not drag.
+    void aLostReleaseEndsTheDrag_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("Escape hides the dialog") << true;
+        QTest::newRow("another window is activated") << false;
+    }
+    void aLostReleaseEndsTheDrag()
+    {
+        QFETCH(bool, hidden);
+        DialogWithButton fixture;
+        FileOptionsDialog& dialog = fixture.dialog;
+        showAt(dialog, QSize(400, 300));
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QWindow* window = fixture.window();
+
+        QTest::mousePress(window, Qt::LeftButton, {}, fixture.at(fixture.label, QPoint(5, 5)));
+        QWidget other;
+        if (hidden) {
+            QTest::keyClick(window, Qt::Key_Escape);
+            QVERIFY(!dialog.isVisible());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        } else {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+
+        const QPoint start = dialog.pos();
+        const QPoint onButton = fixture.at(fixture.button, fixture.button->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, onButton);
+        // The second move off the button reaches the dialog.
+        QTest::mouseMove(window, onButton + QPoint(0, -60));
+        QTest::mouseMove(window, onButton + QPoint(30, -90));
+        QCOMPARE(dialog.pos(), start);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onButton + QPoint(30, -90));
+        QCOMPARE(dialog.pos(), start);
     }
 
     void notResizableMeansEdgesDrag()

@@ -1,5 +1,9 @@
-// Crashes on purpose, in the way its first argument names, under a CrashReporter.
+// Crashes on purpose, in the way its first argument names, under a CrashReporter;
+// with a second argument "log", after the logger has opened its file.
 #include "runtime/crash_reporter.h"
+#include "runtime/logger.h"
+
+#include <QtGlobal>
 
 #include <csetjmp>
 #include <csignal>
@@ -39,6 +43,10 @@ int main(int argc, char** argv)
     CrashReporter second;
     if (CrashReporter::instanceCount() != 2)
         return 3;
+    if (argc > 2 && std::strcmp(argv[2], "log") == 0) {
+        initLogger();
+        qCritical("about to crash");
+    }
 
     if (std::strcmp(mode, "null") == 0)
         dereferenceNull();

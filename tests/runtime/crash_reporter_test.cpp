@@ -2,6 +2,7 @@
 #include "tests/support/test_main.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <fcntl.h>
@@ -13,6 +14,7 @@ namespace {
 
 struct ChildResult
 {
+    pid_t pid = 0;
     bool signalled = false;
     int signal = 0;
     int exitCode = -1;
@@ -20,7 +22,7 @@ struct ChildResult
 };
 
 // fork and exec, so the test sees the signal that ended the child.
-ChildResult runCrashChild(const char* mode)
+ChildResult runCrashChild(const char* mode, const char* logging = nullptr)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -30,11 +32,12 @@ ChildResult runCrashChild(const char* mode)
         dup2(pipeFds[1], STDERR_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        execl(CRASH_CHILD, CRASH_CHILD, mode, static_cast<char*>(nullptr));
+        execl(CRASH_CHILD, CRASH_CHILD, mode, logging, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeFds[1]);
     ChildResult result;
+    result.pid = pid;
     char buffer[4096];
     ssize_t n;
     while ((n = read(pipeFds[0], buffer, sizeof(buffer))) > 0)
@@ -49,6 +52,12 @@ ChildResult runCrashChild(const char* mode)
 }
 
 const QByteArray banner = "*** Harbell 1.1.210.31782 app (64bit) ***";
+
+int secondOfDay(const QString& hhmmss)
+{
+    const QTime time = QTime::fromString(hhmmss, "hh:mm:ss");
+    return time.msecsSinceStartOfDay() / 1000;
+}
 
 } // namespace
 
@@ -97,6 +106,59 @@ private slots:
         QVERIFY(child.standardError.contains("Unhandled exception! Crash dump saved.\nPlease send us the file "
                                              + QFile::encodeName(dump) + " at "));
         QVERIFY(!QFileInfo::exists(makerFolder + "/crash1.dmp"));
+        QVERIFY(!QFileInfo::exists(makerFolder + "/BRAMO.log"));
+    }
+
+    void savedDumpIsLogged_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QByteArray>("rules");
+        QTest::addColumn<QString>("thread");
+        QTest::newRow("main thread") << QByteArray("null") << QByteArray() << "main";
+        QTest::newRow("other thread") << QByteArray("thread") << QByteArray() << "(?!main)[0-9a-f]+";
+        QTest::newRow("kernel criticals dropped") << QByteArray("null") << QByteArray("lib.kernel=fatal")
+                                                  << QString();
+    }
+    void savedDumpIsLogged()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(QByteArray, rules);
+        QFETCH(QString, thread);
+        // Half an hour off any whole-hour zone, so a time of day left in UTC shows.
+        const bool zoneSet = qEnvironmentVariableIsSet("TZ");
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "XYZ-05:30");
+        qputenv("BRAMO_LOG_RULES", rules);
+        const ChildResult child = runCrashChild(mode.constData(), "log");
+        if (zoneSet)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        qunsetenv("BRAMO_LOG_RULES");
+        QVERIFY2(child.signalled, child.standardError.constData());
+
+        const QString dump = makerFolder + "/crash.dmp";
+        QVERIFY(QFileInfo::exists(dump));
+        const QString log = QString::fromUtf8(TestSupport::readFile(makerFolder + "/BRAMO.log"));
+        const QString pid = QString::number(child.pid);
+        const QRegularExpression before("^\\[" + pid + R"(\] \[(\d\d:\d\d:\d\d)\] \[main\] \[crt\] \[default\] .*about to crash\n)",
+                                        QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch logged = before.match(log);
+        QVERIFY2(logged.hasMatch(), qPrintable(log));
+        const QString tail = log.mid(logged.capturedEnd());
+        if (thread.isEmpty()) {
+            QCOMPARE(tail, QString());
+            return;
+        }
+        // The location names where the reporter prepares the line, as on every critical line.
+        const QRegularExpression crashLine(
+            "^\\[" + pid + R"(\] \[(\d\d:\d\d:\d\d)\] \[)" + thread
+            + R"(\] \[crt\] \[lib\.kernel\] \[[^\]]*runtime/crash_reporter\.cpp:\d+ CrashReporter::CrashReporter\(\)\] )"
+            + "Crash dump saved: " + QRegularExpression::escape(dump) + "\n$");
+        const QRegularExpressionMatch crashed = crashLine.match(tail);
+        QVERIFY2(crashed.hasMatch(), qPrintable(tail));
+        const int elapsed = (secondOfDay(crashed.captured(1)) - secondOfDay(logged.captured(1)) + 86400) % 86400;
+        QVERIFY2(elapsed <= 2, qPrintable(logged.captured(1) + " then " + crashed.captured(1)));
     }
 
     void laterCrashesAreNumbered()

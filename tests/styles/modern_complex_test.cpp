@@ -405,7 +405,6 @@ private slots:
         QTest::newRow("combo box, plain") << int(QStyle::CC_ComboBox) << 0;
         QTest::newRow("combo box, version 0") << int(QStyle::CC_ComboBox) << 2;
         QTest::newRow("scroll bar, spin box") << int(QStyle::CC_ScrollBar) << 3;
-        QTest::newRow("scroll bar, framework slider") << int(QStyle::CC_ScrollBar) << 4;
         QTest::newRow("slider, spin box") << int(QStyle::CC_Slider) << 3;
         QTest::newRow("slider, plain") << int(QStyle::CC_Slider) << 0;
         QTest::newRow("tool button, slider") << int(QStyle::CC_ToolButton) << 1;
@@ -420,8 +419,7 @@ private slots:
         QStyleOptionComboBox combo;
         combo.version = 0;
         QStyleOptionSpinBox spin;
-        StyleOptionSlider own;
-        QStyleOptionComplex* options[] = {&plain, &slider, &combo, &spin, &own};
+        QStyleOptionComplex* options[] = {&plain, &slider, &combo, &spin};
         QStyleOptionComplex* option = options[optionKind];
         option->rect = QRect(0, 0, 100, 24);
         option->state = enabled();

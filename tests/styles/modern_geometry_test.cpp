@@ -9,8 +9,11 @@
 #include "tests/support/test_main.h"
 
 #include <QComboBox>
-#include <QHeaderView>
+#include <QAbstractSlider>
 #include <QCommonStyle>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
@@ -58,6 +61,72 @@ QStyleOptionSlider sliderOption(const QRect& rect, Qt::Orientation orientation, 
         option.state |= QStyle::State_Horizontal;
     return option;
 }
+
+
+// The framework's option with the fields of a plain one.
+StyleOptionSlider frameworkOption(const QStyleOptionSlider& plain)
+{
+    StyleOptionSlider own;
+    static_cast<QStyleOptionSlider&>(own) = plain;
+    own.type = StyleOptionSlider::Type;
+    own.version = StyleOptionSlider::Version;
+    own.grooveBrush = QBrush(Qt::red);
+    return own;
+}
+
+// A slider drawn and dragged with the framework's option, asking the look the
+// way QSlider asks it with Qt's: hit test, handle rectangle, available space.
+class FrameworkSlider : public QAbstractSlider
+{
+public:
+    StyleOptionSlider option() const
+    {
+        StyleOptionSlider own;
+        own.initFrom(this);
+        own.subControls = QStyle::SC_All;
+        own.orientation = orientation();
+        own.minimum = minimum();
+        own.maximum = maximum();
+        own.sliderPosition = sliderPosition();
+        own.sliderValue = value();
+        own.singleStep = singleStep();
+        own.pageStep = pageStep();
+        if (orientation() == Qt::Horizontal)
+            own.state |= QStyle::State_Horizontal;
+        return own;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const StyleOptionSlider own = option();
+        style()->drawComplexControl(QStyle::CC_Slider, &own, &painter, this);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const StyleOptionSlider own = option();
+        if (style()->hitTestComplexControl(QStyle::CC_Slider, &own, event->pos(), this)
+            != QStyle::SC_SliderHandle)
+            return;
+        grip = event->pos().x()
+            - style()->subControlRect(QStyle::CC_Slider, &own, QStyle::SC_SliderHandle, this).x();
+        setSliderDown(true);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!isSliderDown())
+            return;
+        const StyleOptionSlider own = option();
+        const int space = style()->pixelMetric(QStyle::PM_SliderSpaceAvailable, &own, this);
+        setSliderPosition(QStyle::sliderValueFromPosition(minimum(), maximum(),
+                                                          event->pos().x() - grip, space));
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { setSliderDown(false); }
+
+private:
+    int grip = 0;
+};
 
 } // namespace
 
@@ -675,6 +744,77 @@ private slots:
         option = sliderOption(QRect(0, 0, 30, 200), Qt::Vertical, 0, 100, 10, 100);
         QCOMPARE(rect(QStyle::SC_SliderGroove), QRect(0, 0, 30, 200));
         QCOMPARE(rect(QStyle::SC_SliderHandle), QRect(2, 174, 26, 26));
+    }
+
+    // The framework's slider option gets every answer Qt's option gets.
+    void frameworkSliderOption_data()
+    {
+        QTest::addColumn<int>("control");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("slider") << int(QStyle::CC_Slider) << QRect(0, 0, 200, 30);
+        QTest::newRow("vertical slider") << int(QStyle::CC_Slider) << QRect(0, 0, 30, 200);
+        QTest::newRow("scroll bar") << int(QStyle::CC_ScrollBar) << QRect(0, 0, 200, 12);
+    }
+    void frameworkSliderOption()
+    {
+        QFETCH(int, control);
+        QFETCH(QRect, rect);
+        look.setScale(1);
+        const auto cc = QStyle::ComplexControl(control);
+        const QStyleOptionSlider plain = sliderOption(
+            rect, rect.width() > rect.height() ? Qt::Horizontal : Qt::Vertical, 0, 100, 10, 50);
+        const StyleOptionSlider own = frameworkOption(plain);
+        const QList<QStyle::SubControl> parts = cc == QStyle::CC_Slider
+            ? QList<QStyle::SubControl>{QStyle::SC_SliderGroove, QStyle::SC_SliderHandle}
+            : QList<QStyle::SubControl>{QStyle::SC_ScrollBarSlider, QStyle::SC_ScrollBarSubPage,
+                                        QStyle::SC_ScrollBarAddPage, QStyle::SC_ScrollBarGroove};
+        for (const QStyle::SubControl part : parts) {
+            const QRect expected = look.subControlRect(cc, &plain, part);
+            QVERIFY(!expected.isNull());
+            QCOMPARE(look.subControlRect(cc, &own, part), expected);
+            QCOMPARE(look.hitTestComplexControl(cc, &own, expected.center()),
+                     look.hitTestComplexControl(cc, &plain, expected.center()));
+        }
+        for (const QStyle::PixelMetric metric :
+             {QStyle::PM_SliderSpaceAvailable, QStyle::PM_SliderLength, QStyle::PM_SliderThickness,
+              QStyle::PM_ScrollBarExtent})
+            QCOMPARE(look.pixelMetric(metric, &own), look.pixelMetric(metric, &plain));
+        const auto type = cc == QStyle::CC_Slider ? QStyle::CT_Slider : QStyle::CT_ScrollBar;
+        const QSize contents(84, 40);
+        QVERIFY(look.sizeFromContents(type, &plain, contents) != contents);
+        QCOMPARE(look.sizeFromContents(type, &own, contents),
+                 look.sizeFromContents(type, &plain, contents));
+        if (rect == QRect(0, 0, 200, 30)) {
+            QCOMPARE(look.subControlRect(cc, &own, QStyle::SC_SliderHandle), QRect(94, 1, 13, 13));
+            QCOMPARE(look.pixelMetric(QStyle::PM_SliderSpaceAvailable, &own), 187);
+            QCOMPARE(look.hitTestComplexControl(cc, &own, QPoint(100, 7)), QStyle::SC_SliderHandle);
+        }
+    }
+
+    // Pressed on its handle and dragged, a slider with the framework's option follows.
+    void frameworkSliderDrags()
+    {
+        look.setScale(1);
+        FrameworkSlider slider;
+        slider.setStyle(&look);
+        slider.setOrientation(Qt::Horizontal);
+        slider.setRange(0, 100);
+        slider.setValue(50);
+        slider.setGeometry(0, 0, 200, 30);
+        slider.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&slider));
+        const StyleOptionSlider own = slider.option();
+        const QRect handle = look.subControlRect(QStyle::CC_Slider, &own, QStyle::SC_SliderHandle);
+        QCOMPARE(handle, QRect(94, 1, 13, 13));
+        QWindow* window = slider.windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, handle.center());
+        QVERIFY(slider.isSliderDown());
+        QTest::mouseMove(window, handle.center() + QPoint(47, 0));
+        QCOMPARE(slider.sliderPosition(), 75);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, handle.center() + QPoint(47, 0));
+        QCOMPARE(slider.value(), 75);
+        const StyleOptionSlider moved = slider.option();
+        QCOMPARE(look.subControlRect(QStyle::CC_Slider, &moved, QStyle::SC_SliderHandle).x(), 140);
     }
 
     void groupBoxTitle()

@@ -4,9 +4,9 @@
 #include "styles/modern_light_shadow.h"
 #include "styles/modern_mid_shadow.h"
 #include "styles/style_bundle.h"
+#include "styles/style_drawing.h"
 #include "styles/style_factory.h"
 #include "styles/style_pictures.h"
-#include "tests/support/contrast.h"
 #include "tests/support/test_main.h"
 
 #include <QDir>
@@ -19,7 +19,6 @@
 #include <memory>
 
 using namespace Bramo::Style;
-using TestSupport::contrastRatio;
 
 namespace {
 

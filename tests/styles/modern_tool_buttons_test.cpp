@@ -1,4 +1,7 @@
 #include "gui/pixmap_loading.h"
+#include "styles/modern_dark_shadow.h"
+#include "styles/modern_light_shadow.h"
+#include "styles/modern_mid_shadow.h"
 #include "styles/style_drawing.h"
 #include "styles/style_options.h"
 #include "styles/tool_button_glow.h"
@@ -418,6 +421,50 @@ private slots:
         QCOMPARE(focus.rect, QRectF(1, 1, 58, 22));
         QCOMPARE(focus.pen.width(), 2);
         QCOMPARE(focus.pen.color(), TestLook::extendedColor(OnKeyBoardFocusColor));
+    }
+
+    // In every look, the label of a plain tool button reads on the fill it shows.
+    void plainToolButtonLabelReads_data()
+    {
+        QTest::addColumn<QString>("lookName");
+        QTest::addColumn<int>("state");
+        const QStyle::State raised = enabled | QStyle::State_Raised;
+        const QStyle::State hovered = QStyle::State_MouseOver;
+        const std::pair<const char*, QStyle::State> states[] = {
+            {"checked", raised | QStyle::State_On},
+            {"checked, hovered", raised | QStyle::State_On | hovered},
+            {"checked, pressed", raised | QStyle::State_On | QStyle::State_Sunken | hovered},
+            {"checked, auto-raise", enabled | QStyle::State_AutoRaise | QStyle::State_On},
+            {"hovered", raised | hovered},
+            {"pressed", raised | QStyle::State_Sunken | hovered},
+            {"at rest", raised},
+        };
+        for (const char* look : {"light", "mid", "dark"})
+            for (const auto& [name, state] : states)
+                QTest::addRow("%s, %s", look, name) << QString::fromLatin1(look) << int(state);
+    }
+    void plainToolButtonLabelReads()
+    {
+        QFETCH(QString, lookName);
+        QFETCH(int, state);
+        ModernShadow* look = lookName == QLatin1String("light")
+            ? static_cast<ModernShadow*>(new ModernLightShadow)
+            : lookName == QLatin1String("mid") ? static_cast<ModernShadow*>(new ModernMidShadow)
+                                               : new ModernDarkShadow;
+        installLook(look, 1);
+        QToolButton button;
+        const auto option =
+            toolOption(QRect(0, 0, 80, 24), QStyle::State(state), QStringLiteral("Tool"));
+        const auto texts = ofKind(drawnControl(*look, option, &button), PaintRecord::Text);
+        QCOMPARE(texts.size(), size_t(1));
+        const QColor label = texts[0].pen.color();
+        // Left of the text, inside the panel's outline.
+        const QColor fill =
+            renderComplexControl(*look, QStyle::CC_ToolButton, option, &button).pixelColor(6, 12);
+        QVERIFY2(contrastRatio(label, fill) >= 4.5,
+                 qPrintable(QStringLiteral("%1 on %2: %3")
+                                .arg(label.name(), fill.name())
+                                .arg(contrastRatio(label, fill))));
     }
 
     // The panel of unshaped buttons: fill by state and the Midlight frame.

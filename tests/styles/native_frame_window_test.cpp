@@ -111,6 +111,9 @@ private slots:
     void doubleClickOnTheCaption();
     void windowMenuFollowsTheState();
     void edgesResizeWithoutWindowManager();
+    void escapeEndsMoveAndSizeFromTheMenu_data();
+    void escapeEndsMoveAndSizeFromTheMenu();
+    void limitsSetWhileDecoratedHold();
 };
 
 void NativeFrameWindowTest::initTestCase()
@@ -387,6 +390,92 @@ void NativeFrameWindowTest::edgesResizeWithoutWindowManager()
     QTest::mouseMove(decoration, QPoint(160, 150));
     QTest::qWait(50);
     QCOMPARE(window.size(), before.size() + QSize(25, 10));
+}
+
+void NativeFrameWindowTest::escapeEndsMoveAndSizeFromTheMenu_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("move") << int(FrameCommand::Move);
+    QTest::newRow("size") << int(FrameCommand::Size);
+}
+
+void NativeFrameWindowTest::escapeEndsMoveAndSizeFromTheMenu()
+{
+    QFETCH(int, command);
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("content")));
+    window.resize(500, 300);
+    window.move(200, 150);
+    showFramed(window);
+    FrameDecoration* decoration = FrameDecoration::of(&window);
+    const QRect before = window.geometry();
+    QCursor::setPos(window.mapToGlobal(QPoint(100, 100)));
+    QTRY_COMPARE(QCursor::pos(), window.mapToGlobal(QPoint(100, 100)));
+
+    decoration->execute(FrameCommand(command));
+    QTest::mouseMove(decoration, QPoint(125, 110));
+    QTRY_VERIFY(window.geometry() != before);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    QTRY_COMPARE(window.geometry(), before);
+    // Ended: the pointer moves nothing any more.
+    QTest::mouseMove(decoration, QPoint(160, 150));
+    QTest::qWait(50);
+    QCOMPARE(window.geometry(), before);
+}
+
+// Limits the program sets while the window is decorated hold, the frame added
+// to them as to those set before showing; a lifted limit is lifted.
+void NativeFrameWindowTest::limitsSetWhileDecoratedHold()
+{
+    const QSize frame(2, QtFramePlatform().captionHeight() + 2);
+    QDialog dialog;
+    dialog.resize(500, 300);
+    showFramed(dialog);
+
+    dialog.setMinimumSize(250, 150);
+    dialog.resize(100, 100);
+    QTRY_COMPARE(dialog.size(), QSize(250, 150) + frame);
+    QCOMPARE(dialog.minimumSize(), QSize(250, 150) + frame);
+    dialog.resize(600, 400);
+    QTRY_COMPARE(dialog.size(), QSize(600, 400));
+    dialog.resize(100, 100);
+    QTRY_COMPARE(dialog.size(), QSize(250, 150) + frame);
+
+    dialog.setMinimumSize(0, 0);
+    dialog.resize(120, 110);
+    QTRY_COMPARE(dialog.size(), QSize(120, 110));
+    QCOMPARE(dialog.minimumSize(), QSize(0, 0));
+
+    dialog.setFixedSize(320, 180);
+    QTRY_COMPARE(dialog.size(), QSize(320, 180) + frame);
+    dialog.resize(500, 400);
+    QTest::qWait(50);
+    QCOMPARE(dialog.size(), QSize(320, 180) + frame);
+    QCOMPARE(dialog.contentsRect().size(), QSize(320, 180));
+    QVERIFY(!recordOf(dialog).info.sizable);
+
+    // Without the look the window has the program's limits exactly.
+    useCommonStyle();
+    QCOMPARE(dialog.size(), QSize(320, 180));
+    QCOMPARE(dialog.minimumSize(), QSize(320, 180));
+    QCOMPARE(dialog.maximumSize(), QSize(320, 180));
+    TestSupport::installLook(new ModernDarkShadow, 1);
+
+    // A layout that grows after showing is no limit of the program's: its
+    // minimum holds the frame once, through the margins.
+    QDialog laidOut;
+    auto* layout = new QVBoxLayout(&laidOut);
+    layout->addWidget(new QLabel(QStringLiteral("first line")));
+    showFramed(laidOut);
+    auto* wide = new QLabel(QStringLiteral("a much longer second line than the first"));
+    wide->setMinimumHeight(80);
+    layout->addWidget(wide);
+    laidOut.resize(50, 50);
+    QTRY_COMPARE(laidOut.minimumSize(), layout->totalMinimumSize());
+    QCOMPARE(laidOut.size(), layout->totalMinimumSize());
+    laidOut.setMinimumSize(400, 300);
+    laidOut.resize(50, 50);
+    QTRY_COMPARE(laidOut.size(), QSize(400, 300) + frame);
 }
 
 int main(int argc, char** argv)
