@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMetaObject>
+#include <QRegularExpressionValidator>
 
 namespace Ui {
 
@@ -86,6 +87,10 @@ QLineEdit* numberEdit(QWidget* parent, const char* name, int maximumLength)
     setFixedPolicy(edit, QSizePolicy::Preferred, QSizePolicy::Fixed);
     edit->setMaximumWidth(100);
     edit->setMaxLength(maximumLength);
+    // Digits only, refused as they are typed. Not an input mask: a click right
+    // of the digits would put the cursor past the mask's last place, where
+    // every digit typed is dropped.
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
 
@@ -463,7 +468,6 @@ void UIWorkload::retranslateUi(QWidget* w)
     btnStart->setText(tr("Start"));
     btnStop->setText(tr("Stop"));
     lblPort->setText(tr("Server Port"));
-    edPort->setInputMask(tr("00000"));
     cbMode->clear();
     cbMode->insertItems(0, {tr("Local"), tr("LAN")});
     lblMode->setText(tr("Server Mode"));
@@ -473,7 +477,6 @@ void UIWorkload::retranslateUi(QWidget* w)
     frame_5->setProperty("bramoShape", tr("RoundedFillBackBlack"));
     label_7->setText(tr("Memory and resources"));
     ckAfter->setText(tr("Free resources after idle period, minutes"));
-    edAfter->setInputMask(tr("000"));
     btnFree->setText(tr("Free Resources Now"));
     ckVRAM->setText(tr("Reserved VRAM for other applications"));
     ckOffload->setText(tr("Offload to CPU"));

@@ -59,12 +59,16 @@ private slots:
         QTest::keyClicks(ui.edPort, "1234567");
         QCOMPARE(ui.edPort->text(), QString("12345"));
         ui.edAfter->clear();
-        QTest::keyClicks(ui.edAfter, "9x8-76");
+        QTest::keyClicks(ui.edAfter, "9x 8-76");
         QCOMPARE(ui.edAfter->text(), QString("987"));
-        // A language switch sets the masks again and keeps what was typed.
-        ui.retranslateUi(&window);
-        QCOMPARE(ui.edPort->text(), QString("12345"));
-        QCOMPARE(ui.edAfter->text(), QString("987"));
+        // Digits typed after a click right of the text are kept.
+        ui.edPort->setText("80");
+        QTest::mouseClick(ui.edPort, Qt::LeftButton, {}, QPoint(ui.edPort->width() - 4, ui.edPort->height() / 2));
+        QTest::keyClicks(ui.edPort, "80");
+        QCOMPARE(ui.edPort->text(), QString("8080"));
+        ui.edPort->selectAll();
+        QTest::keyClicks(ui.edPort, "a");
+        QCOMPARE(ui.edPort->text(), QString("8080"));
         QCOMPARE(ui.sbVRAM->singleStep(), 0.1);
         QCOMPARE(ui.sbVRAM->minimum(), 0.0);
         QCOMPARE(ui.sbVRAM->maximum(), 32.0);

@@ -323,7 +323,6 @@ private slots:
         QTest::newRow("highest") << "65535" << "65535" << 65535;
         QTest::newRow("too high gives the file's") << "65536" << "65536" << int(closedPort());
         QTest::newRow("letters refused as typed") << "8a0" << "80" << 80;
-        QTest::newRow("partly typed") << "8" << "8" << 8;
         QTest::newRow("plain") << "8080" << "8080" << 8080;
     }
     void portField()
