@@ -48,7 +48,7 @@ bool UIWorkload::refuse_without_models_folder()
     if (!program_store().root.empty())
         return false;
     QMessageBox::critical(this, tr("Error"),
-                          tr("No models folder is set up. Installing the service sets one up: "
+                          tr("No models folder is set up. Installing the service sets one up:\n"
                              "bramo-quelmo --install [models folder]"),
                           QMessageBox::Ok);
     return true;

@@ -207,8 +207,10 @@
         <translation>Переместить папку моделей</translation>
     </message>
     <message>
-        <source>No models folder is set up. Installing the service sets one up: bramo-quelmo --install [models folder]</source>
-        <translation>Папка моделей не задана. Её задаёт установка службы: bramo-quelmo --install [папка моделей]</translation>
+        <source>No models folder is set up. Installing the service sets one up:
+bramo-quelmo --install [models folder]</source>
+        <translation>Папка моделей не задана. Её задаёт установка службы:
+bramo-quelmo --install [папка моделей]</translation>
     </message>
     <message>
         <source>No response</source>

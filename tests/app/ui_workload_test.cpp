@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(tree(work), before);
         QCOMPARE(boxes.boxes.size(), 2);
         for (const MessageBoxCatcher::Box& box : boxes.boxes)
-            QCOMPARE(box.text, QString("No models folder is set up. Installing the service sets one up: "
+            QCOMPARE(box.text, QString("No models folder is set up. Installing the service sets one up:\n"
                                        "bramo-quelmo --install [models folder]"));
     }
 
