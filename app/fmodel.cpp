@@ -301,13 +301,15 @@ std::pair<qint64, qint64> FModel::totals() const
 {
     std::pair<qint64, qint64> result{0, 0};
     for (const GNN::ModelFile* file : download_list()) {
-        // A file larger than the catalog says has nothing left to fetch.
-        const auto onDisk = store->size_on_disk(*file);
+        // A file larger than the catalog says has nothing left to fetch; a
+        // download in progress continues its part.
+        const auto onDisk = std::max(store->size_on_disk(*file), store->part_size(*file));
         if (onDisk < file->size)
             result.first += static_cast<qint64>(file->size - onDisk);
     }
+    // An interrupted download goes with its file.
     for (const GNN::ModelFile* file : delete_list())
-        result.second += static_cast<qint64>(store->size_on_disk(*file));
+        result.second += static_cast<qint64>(store->size_on_disk(*file) + store->part_size(*file));
     return result;
 }
 

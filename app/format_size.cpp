@@ -14,6 +14,6 @@ QString format_size(quint64 bytes)
     if (bytes >= mega)
         return QString::number(value / double(mega), 'f', 1) + unit(" MB");
     if (bytes < kilo)
-        return QString::number(bytes);
+        return QString::number(bytes) + unit(" B");
     return QString::number(value / double(kilo), 'f', 1) + unit(" KB");
 }

@@ -48,15 +48,32 @@ std::string ModelStore::file_path(const GNN::ModelFile& file)
         .u8string();
 }
 
+namespace {
+
+std::uint64_t sizeOf(const std::string& path)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(fs::u8path(path), ec);
+    return ec ? 0 : size;
+}
+
+} // namespace
+
+// Without a models folder nothing is installed: a relative path would read the
+// files of whatever folder the program runs in.
 std::uint64_t ModelStore::size_on_disk(const GNN::ModelFile& file)
 {
-    // Without a models folder nothing is installed: a relative path would read
-    // the files of whatever folder the program runs in.
-    if (root.empty())
-        return 0;
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(fs::u8path(file_path(file)), ec);
-    return ec ? 0 : size;
+    return root.empty() ? 0 : sizeOf(file_path(file));
+}
+
+std::string ModelStore::part_path(const GNN::ModelFile& file)
+{
+    return file_path(file) + ".part";
+}
+
+std::uint64_t ModelStore::part_size(const GNN::ModelFile& file)
+{
+    return root.empty() ? 0 : sizeOf(part_path(file));
 }
 
 bool ModelStore::file_complete(const GNN::ModelFile& file)

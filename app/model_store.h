@@ -26,6 +26,11 @@ public:
     std::string file_path(const GNN::ModelFile& file);
     // 0 when the size cannot be read (no file, a folder, no access).
     std::uint64_t size_on_disk(const GNN::ModelFile& file);
+    // A download in progress: "<file>.part" beside the file, which no query
+    // above counts, so that a file has its name only once it is complete.
+    std::string part_path(const GNN::ModelFile& file);
+    // 0 without a part.
+    std::uint64_t part_size(const GNN::ModelFile& file);
     bool file_complete(const GNN::ModelFile& file);
     bool workload_complete(const Workload& workload);
 

@@ -2,27 +2,29 @@
 
 #include "app/folder_operations.h"
 #include "app/reply_encoding.h"
-#include "app/sha256.h"
+#include "app/transfer_writer.h"
 #include "gui/tls_warm_up.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QSslError>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -30,21 +32,13 @@ namespace {
 // would hold most of a multi-gigabyte file in memory. More than this gains no
 // speed.
 constexpr qint64 readBufferBytes = 512 << 10;
-// Each read tells the network thread that buffer room was freed; TLS delivers
+// Each read tells Qt's network thread that buffer room was freed; TLS delivers
 // 4 KiB pieces, so reading each one as it comes costs more than the decryption.
 constexpr qint64 readChunkBytes = readBufferBytes / 4;
 // A slow line reaches that size late; its bytes are taken at least this often.
-constexpr qint64 readLatencyMs = 50;
-// What may wait for the disk per transfer; beyond it the reply is left to fill
-// its buffer, which stops the socket.
-constexpr qint64 writeQueueBytes = readBufferBytes;
-// The resumed part of a file is read back in pieces of this size to be hashed.
-constexpr qint64 hashReadBytes = 512 << 10;
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Transfer", text);
-}
+constexpr int readLatencyMs = 50;
+// Less than this in the timeout's time counts as silence (curl's --speed-limit).
+constexpr qint64 slowestBytes = 1024;
 
 // The first byte position of a "Content-Range: bytes first-last/total"; -1 when
 // the header says something else.
@@ -59,348 +53,252 @@ qint64 rangeStart(const QByteArray& contentRange)
     return ok ? first : -1;
 }
 
-// A manager for one transfer that behaves as the window's does.
 // A catalog record without a digest has all its bytes zero.
 bool hasDigest(const GNN::ModelFile& file)
 {
     return file.sha2 != decltype(file.sha2){};
 }
 
-std::unique_ptr<QNetworkAccessManager> managerLike(const QNetworkAccessManager& model)
-{
-    auto manager = std::make_unique<QNetworkAccessManager>();
-    manager->setProxy(model.proxy());
-    manager->setRedirectPolicy(model.redirectPolicy());
-    manager->setStrictTransportSecurityEnabled(model.isStrictTransportSecurityEnabled());
-    QObject::connect(manager.get(), &QNetworkAccessManager::sslErrors, manager.get(),
-                     applySslErrorPolicy, Qt::DirectConnection);
-    return manager;
-}
-
 } // namespace
 
-// Appends chunks to the file in the order given, on a thread of its own, and
-// counts what reached the file; a second thread hashes what was written, so
-// that hashing overlaps the next write instead of adding to it. After the
-// first short write it writes nothing more.
-class TransferWriter
+// The network side of one transfer, on a thread of its own: Qt delivers a
+// reply's data to the thread of its manager, so the window's thread sees none
+// of it. It lives until its Transfer has released it and the download has
+// ended, whichever comes last, then ends its thread.
+class TransferSession : public QObject
 {
 public:
-    struct Failure
+    struct Setup
     {
-        QString log;      // for the log, with the counts
-        QString reason;   // for the user: the file and the system's reason
+        QNetworkRequest request;
+        QNetworkProxy proxy;
+        QNetworkRequest::RedirectPolicy redirects = QNetworkRequest::NoLessSafeRedirectPolicy;
+        bool strict_transport = false;
+        QString target;
+        qint64 expected = 0;
+        bool hashing = false;
+        Sha256::Digest digest{};
+        int timeout_ms = Transfer::default_timeout_ms;
     };
+    // What the window learns at the end: the state and why it failed.
+    using EndReport = std::function<void(int state, const QString& error)>;
 
-    // `on_room` runs on one of the writer's threads when there is room again
-    // after ready_for_more() said no.
-    TransferWriter(QFile& file, std::function<void()> on_room)
-        : file(file), on_room(std::move(on_room)), thread([this] { write_loop(); }),
-          hasher([this] { hash_loop(); })
+    TransferSession(Setup setup, std::unique_ptr<QFile> part, std::shared_ptr<Transfer::Counts> counts,
+                    EndReport report)
+        : setup(std::move(setup)), part(std::move(part)), counts(std::move(counts)), report(std::move(report))
     {
     }
 
-    ~TransferWriter()
-    {
-        skip_hash();
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
-        }
-        wake.notify_one();
-        hash_wake.notify_one();
-        thread.join();
-        hasher.join();
-    }
+    // The texts of downloads are in the "Transfer" context, the writer's too.
+    static QString tr(const char* text) { return QCoreApplication::translate("Transfer", text); }
 
-    // Starts the hash with the first `prefix` bytes already in the file (a
-    // resumed part), read back before any chunk is hashed.
-    void begin(qint64 prefix)
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            unhashed_prefix = prefix;
-        }
-        hash_wake.notify_one();
-    }
-
-    // The hash will not be asked for: a resumed part still being read back is
-    // left unread.
-    void skip_hash() { hash_skipped = true; }
-
-    void push(const QByteArray& chunk)
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            if (failure)
-                return;
-            queue.push_back(chunk);
-            queued += chunk.size();
-        }
-        wake.notify_one();
-    }
-
-    // False when what waits for the disk or the hash is over its bound;
-    // on_room follows once it has room.
-    bool ready_for_more()
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        waiting_for_room = queued + hash_queued >= writeQueueBytes;
-        return !waiting_for_room;
-    }
-
-    // Waits until every chunk given is written and hashed, or writing has failed.
-    void drain()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        idle.wait(lock, [this] { return all_done(); });
-    }
-
-    qint64 written() const
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        return written_bytes;
-    }
-
-    // The SHA-256 of what the file holds; after drain() and without skip_hash().
-    Sha256::Digest digest()
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        return hash.result();
-    }
-
-    // The failure, once: later calls find none.
-    std::unique_ptr<Failure> take_failure()
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        return std::move(failure);
-    }
+    // These run on the session's thread.
+    void start();
+    // A cancel gives no reason.
+    void abort(const QString& why);
+    // The transfer is gone: nobody waits for the end any more.
+    void release();
 
 private:
-    void write_loop()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        for (;;) {
-            wake.wait(lock, [this] { return stopping || !queue.empty(); });
-            if (queue.empty())
-                return;
-            // Stays queued while it is written, so that drain() waits for it.
-            const QByteArray chunk = queue.front();
-            lock.unlock();
-            qint64 done = 0;
-            qint64 step = 0;
-            // A short write sets no error text; the next attempt reports the system's reason.
-            while (done < chunk.size() && (step = file.write(chunk.constData() + done, chunk.size() - done)) > 0)
-                done += step;
-            lock.lock();
-            written_bytes += done;
-            // A failed read-back of the resumed part has emptied the queue meanwhile.
-            if (!queue.empty()) {
-                queued -= chunk.size();
-                queue.pop_front();
-            }
-            if (done > 0 && !hash_skipped) {
-                hash_queue.push_back(done == chunk.size() ? chunk : chunk.left(int(done)));
-                hash_queued += done;
-                hash_wake.notify_one();
-            }
-            if (done != chunk.size()) {
-                auto failed = std::make_unique<Failure>();
-                failed->log = QStringLiteral("Error writing %1: %2 of %3 bytes written, %4")
-                                  .arg(file.fileName())
-                                  .arg(done)
-                                  .arg(chunk.size())
-                                  .arg(file.errorString());
-                failed->reason = tr("Error writing %1: %2").arg(file.fileName(), file.errorString());
-                fail(std::move(failed));
-            }
-            after_progress();
-        }
-    }
+    void pull(bool at_end);
+    // One chunk of the body; before the first, the HTTP status decides whether
+    // the file restarts (200), continues (206) or the transfer fails.
+    void take(const QByteArray& data);
+    bool check_status();
+    bool take_written();
+    // Counts what came; 1 KiB or more starts the timeout's time afresh.
+    void count_arrival(qint64 bytes);
+    void on_timeout();
+    void on_room();
+    // Stops the network side and ends once the writer has finished.
+    void end(int state, const QString& why = QString());
+    void complete(int state);
+    void quit_when_done();
 
-    void hash_loop()
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        for (;;) {
-            hash_wake.wait(lock, [this] { return stopping || !hash_queue.empty() || unhashed_prefix > 0; });
-            if (unhashed_prefix > 0) {
-                const qint64 prefix = unhashed_prefix;
-                lock.unlock();
-                std::unique_ptr<Failure> failed = hash_prefix(prefix);
-                lock.lock();
-                unhashed_prefix = 0;
-                if (failed)
-                    fail(std::move(failed));
-                after_progress();
-                continue;
-            }
-            if (hash_queue.empty())
-                return;
-            const QByteArray chunk = hash_queue.front();
-            lock.unlock();
-            if (!hash_skipped)
-                hash.add(chunk.constData(), std::size_t(chunk.size()));
-            lock.lock();
-            hash_queued -= chunk.size();
-            hash_queue.pop_front();
-            after_progress();
-        }
-    }
-
-    // With the lock held.
-    bool all_done() const { return queue.empty() && hash_queue.empty() && unhashed_prefix == 0; }
-
-    // With the lock held: wakes drain() and a reader waiting for room.
-    void after_progress()
-    {
-        if (all_done())
-            idle.notify_all();
-        if (waiting_for_room && queued + hash_queued <= writeQueueBytes / 2) {
-            waiting_for_room = false;
-            on_room();
-        }
-    }
-
-    // With the lock held.
-    void fail(std::unique_ptr<Failure> failed)
-    {
-        failure = std::move(failed);
-        queue.clear();
-        queued = 0;
-    }
-
-    // Reads the file's first `prefix` bytes into the hash, without the lock.
-    std::unique_ptr<Failure> hash_prefix(qint64 prefix)
-    {
-        QFile part(file.fileName());
-        QByteArray piece(int(std::min(prefix, hashReadBytes)), Qt::Uninitialized);
-        qint64 left = prefix;
-        if (part.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            qint64 step = 0;
-            while (left > 0 && !hash_skipped
-                   && (step = part.read(piece.data(), std::min(left, qint64(piece.size())))) > 0) {
-                hash.add(piece.constData(), std::size_t(step));
-                left -= step;
-            }
-        }
-        if (left == 0 || hash_skipped)
-            return nullptr;
-        auto failed = std::make_unique<Failure>();
-        failed->log = QStringLiteral("Error reading %1: %2 of %3 bytes read, %4")
-                          .arg(file.fileName())
-                          .arg(prefix - left)
-                          .arg(prefix)
-                          .arg(part.errorString());
-        failed->reason = tr("Error reading %1: %2").arg(file.fileName(), part.errorString());
-        return failed;
-    }
-
-    QFile& file;
-    const std::function<void()> on_room;
-    mutable std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable hash_wake;
-    std::condition_variable idle;
-    std::deque<QByteArray> queue;
-    qint64 queued = 0;
-    // Written, not yet hashed; counts against the same bound as the queue.
-    std::deque<QByteArray> hash_queue;
-    qint64 hash_queued = 0;
-    qint64 written_bytes = 0;
+    const Setup setup;
+    const std::unique_ptr<QFile> part;
+    const std::shared_ptr<Transfer::Counts> counts;
+    const EndReport report;
+    std::unique_ptr<QNetworkAccessManager> network;
+    QNetworkReply* reply = nullptr;
+    std::unique_ptr<TransferWriter> writer;
+    QTimer* silence = nullptr;
+    QTimer* latency = nullptr;
+    QElapsedTimer since_read;
+    // Bytes taken since the silence timer last started.
+    qint64 arrived = 0;
+    // Bytes of the file before this run's first written one (a resumed part).
+    qint64 base = 0;
+    // Bytes handed to the writer; never more than the file lacks.
+    qint64 pushed = 0;
+    bool status_checked = false;
     bool waiting_for_room = false;
-    bool stopping = false;
-    std::unique_ptr<Failure> failure;
-    // Used by the hashing thread alone, and by digest() once all is drained.
-    Sha256 hash;
-    qint64 unhashed_prefix = 0;
-    std::atomic<bool> hash_skipped{false};
-    std::thread thread;
-    std::thread hasher;
+    QString error;
+    bool ending = false;
+    bool ended = false;
+    bool released = false;
 };
 
-Transfer::Transfer() = default;
-
-Transfer::~Transfer()
+void TransferSession::start()
 {
-    for (QMetaObject::Connection& connection : connections)
-        QObject::disconnect(connection);
-    writer.reset();
-    if (reply)
-        reply->deleteLater();
-    file.close();
+    network = std::make_unique<QNetworkAccessManager>();
+    network->setProxy(setup.proxy);
+    network->setRedirectPolicy(setup.redirects);
+    network->setStrictTransportSecurityEnabled(setup.strict_transport);
+    QObject::connect(network.get(), &QNetworkAccessManager::sslErrors, network.get(), applySslErrorPolicy,
+                     Qt::DirectConnection);
+    writer = std::make_unique<TransferWriter>(*part, setup.hashing, [this] {
+        QMetaObject::invokeMethod(this, [this] { on_room(); }, Qt::QueuedConnection);
+    });
+
+    silence = new QTimer(this);
+    silence->setSingleShot(true);
+    silence->setInterval(setup.timeout_ms);
+    connect(silence, &QTimer::timeout, this, [this] { on_timeout(); });
+    latency = new QTimer(this);
+    latency->setSingleShot(true);
+    latency->setInterval(readLatencyMs);
+    connect(latency, &QTimer::timeout, this, [this] { pull(false); });
+    silence->start();
+    since_read.start();
+
+    reply = network->get(setup.request);
+    reply->setReadBufferSize(readBufferBytes);
+    connect(reply, &QNetworkReply::finished, this, [this] {
+        pull(true);
+        end(Transfer::Done);
+    });
+    connect(reply, &QNetworkReply::errorOccurred, this, [this] {
+        const QString why = reply->errorString();
+        // What arrived before the error is kept for the next attempt.
+        pull(true);
+        end(Transfer::Failed, why);
+    });
+    connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
+        end(Transfer::Failed, errors.isEmpty() ? reply->errorString() : errors.first().errorString());
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this] { pull(false); });
 }
 
-void Transfer::receive(const QByteArray& data)
+void TransferSession::pull(bool at_end)
 {
-    if (!status_checked) {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid()) {
-            const int code = status.toInt();
-            if (code != 200 && code != 206) {
-                qCritical("Transfer::received http code = %d", code);
-                abort(tr("The server answered %1 %2")
-                          .arg(code)
-                          .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
-                return;
-            }
-            // Asked for as it is, an encoded body would be written as it came and
-            // corrupt the file; before anything of the file is touched.
-            const QByteArray encoding = unasked_encoding(*reply);
-            if (!encoding.isEmpty()) {
-                qCritical("Transfer::received content encoding = %s", encoding.constData());
-                abort(tr("The server sent the file compressed (%1), which was not asked for")
-                          .arg(QString::fromLatin1(encoding)));
-                return;
-            }
-            if (code == 200) {
-                // A file that cannot be emptied would end up as old bytes followed by the whole file.
-                // An empty file is left alone: ext4 writes a file truncated to nothing back to disk
-                // when it is closed, which holds the GUI thread for as long as that takes.
-                const bool empty = file.size() == 0 && QFileInfo(file).isFile();
-                if (!empty && !file.resize(0)) {
-                    qCritical().noquote() << "Error truncating " + file.fileName() + ": "
-                                                 + file.errorString();
-                    abort(tr("Error writing %1: %2").arg(file.fileName(), file.errorString()));
-                    return;
-                }
-                file.seek(0);
-                base = 0;
-            } else {
-                // Bytes from anywhere but the end of our part would corrupt the file.
-                const QByteArray range = reply->rawHeader("Content-Range");
-                if (rangeStart(range) != file.size()) {
-                    qCritical("Transfer::received content range = %s with %lld bytes on disk",
-                              range.constData(), static_cast<long long>(file.size()));
-                    abort(tr("The server sent another part of the file than the one asked for"));
-                    return;
-                }
-                base = file.size();
-            }
-            writer->begin(base);
-            status_checked = true;
-        }
-    }
-    if (!take_written() || data.isEmpty())
+    if (ending)
         return;
+    if (at_end) {
+        take(reply->readAll());
+        return;
+    }
+    if (reply->bytesAvailable() == 0)
+        return;
+    if (reply->bytesAvailable() < readChunkBytes && !since_read.hasExpired(readLatencyMs)) {
+        // Taken a little later, so that a pause of the server does not hide it.
+        if (!latency->isActive())
+            latency->start();
+        return;
+    }
+    if (!writer->has_room()) {
+        // Waiting for our disk is no silence of the server.
+        waiting_for_room = true;
+        silence->stop();
+        return;
+    }
+    since_read.start();
+    latency->stop();
+    take(reply->read(reply->bytesAvailable()));
+}
+
+void TransferSession::on_room()
+{
+    if (ending || !waiting_for_room)
+        return;
+    waiting_for_room = false;
+    arrived = 0;
+    silence->start();
+    pull(false);
+}
+
+void TransferSession::count_arrival(qint64 bytes)
+{
+    arrived += bytes;
+    if (arrived >= slowestBytes && !waiting_for_room) {
+        arrived = 0;
+        silence->start();
+    }
+}
+
+void TransferSession::on_timeout()
+{
+    const double seconds = setup.timeout_ms / 1000.0;
+    if (arrived == 0)
+        abort(tr("Timed out: nothing came from the server for %1 s").arg(seconds));
+    else
+        abort(tr("Timed out: less than 1 KB came from the server in %1 s").arg(seconds));
+}
+
+bool TransferSession::check_status()
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return true;
+    const int code = status.toInt();
+    if (code != 200 && code != 206) {
+        qCritical("Transfer::received http code = %d", code);
+        abort(tr("The server answered %1 %2")
+                  .arg(code)
+                  .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+        return false;
+    }
+    // Asked for as it is, an encoded body would be written as it came and
+    // corrupt the file; before anything of the file is touched.
+    const QByteArray encoding = unasked_encoding(*reply);
+    if (!encoding.isEmpty()) {
+        qCritical("Transfer::received content encoding = %s", encoding.constData());
+        abort(tr("The server sent the file compressed (%1), which was not asked for")
+                  .arg(QString::fromLatin1(encoding)));
+        return false;
+    }
+    const qint64 start = code == 200 ? 0 : part->size();
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     // Bytes past the catalog's size would leave a file that every later
     // attempt asks for beyond its end.
-    const qint64 room = expected - base - pushed;
-    if (data.size() > room) {
-        if (room > 0)
-            writer->push(data.left(int(room)));
-        pushed = expected - base;
-        qCritical("Transfer::received more than the %lld bytes of the file", static_cast<long long>(expected));
-        abort(tr("The server sent more than the %1 bytes of the file").arg(expected));
-        return;
+    if (length.isValid() && start + length.toLongLong() > setup.expected) {
+        qCritical("Transfer::received more than the %lld bytes of the file",
+                  static_cast<long long>(setup.expected));
+        abort(tr("The server sent more than the %1 bytes of the file").arg(setup.expected));
+        return false;
     }
-    writer->push(data);
-    pushed += data.size();
+    if (code == 200) {
+        // A file that cannot be emptied would end up as old bytes followed by the whole file.
+        // An empty file is left alone: ext4 writes a file truncated to nothing back to disk
+        // when it is closed.
+        const bool empty = part->size() == 0 && QFileInfo(*part).isFile();
+        if (!empty && !part->resize(0)) {
+            qCritical().noquote() << "Error truncating " + part->fileName() + ": " + part->errorString();
+            abort(tr("Error writing %1: %2").arg(part->fileName(), part->errorString()));
+            return false;
+        }
+        part->seek(0);
+    } else {
+        // Bytes from anywhere but the end of our part would corrupt the file.
+        const QByteArray range = reply->rawHeader("Content-Range");
+        if (rangeStart(range) != part->size()) {
+            qCritical("Transfer::received content range = %s with %lld bytes on disk", range.constData(),
+                      static_cast<long long>(part->size()));
+            abort(tr("The server sent another part of the file than the one asked for"));
+            return false;
+        }
+    }
+    base = start;
+    counts->received = base;
+    writer->hash_existing_part(base);
+    status_checked = true;
+    return true;
 }
 
-bool Transfer::take_written()
+bool TransferSession::take_written()
 {
     // Only what reached the file counts: a full disk must not pass for a complete file.
-    received = base + writer->written();
+    counts->received = base + writer->written();
     const std::unique_ptr<TransferWriter::Failure> failure = writer->take_failure();
     if (!failure)
         return true;
@@ -409,112 +307,157 @@ bool Transfer::take_written()
     return false;
 }
 
-void Transfer::pull(bool at_end)
+void TransferSession::take(const QByteArray& data)
 {
-    if (!reply || !on_done)
+    if (!status_checked && !check_status())
         return;
-    silence.start();
-    if (at_end)
-        receive(reply->readAll());
-    else if ((reply->bytesAvailable() >= readChunkBytes || since_read.hasExpired(readLatencyMs))
-             && writer->ready_for_more()) {
-        since_read.start();
-        receive(reply->read(reply->bytesAvailable()));
+    if (!take_written() || data.isEmpty())
+        return;
+    const qint64 room = setup.expected - base - pushed;
+    if (data.size() > room) {
+        if (room > 0)
+            writer->push(data.left(int(room)));
+        pushed = setup.expected - base;
+        qCritical("Transfer::received more than the %lld bytes of the file",
+                  static_cast<long long>(setup.expected));
+        abort(tr("The server sent more than the %1 bytes of the file").arg(setup.expected));
+        return;
     }
+    writer->push(data);
+    pushed += data.size();
+    counts->fetched += data.size();
+    count_arrival(data.size());
+    // The file is whole: no need to wait for the server to close.
+    if (base + pushed == setup.expected)
+        end(Transfer::Done);
 }
 
-void Transfer::finish(int end_state)
+void TransferSession::abort(const QString& why)
 {
-    if (!on_done)
-        return;
-    for (QMetaObject::Connection& connection : connections)
-        QObject::disconnect(connection);
-    silence.stop();
-    if (reply) {
-        reply->deleteLater();
-        reply = nullptr;
-    }
-    // Only a file that reached its size can be checked.
-    const bool check = writer && status_checked && base + pushed == expected && hasDigest(*model_file);
-    if (writer) {
-        if (!check)
-            writer->skip_hash();
-        writer->drain();
-        received = base + writer->written();
-        if (const std::unique_ptr<TransferWriter::Failure> failure = writer->take_failure()) {
-            qCritical().noquote() << failure->log;
-            end_state = Failed;
-            if (error.isEmpty())
-                error = failure->reason;
-        }
-    }
-    file.close();
-    if (end_state == Done && received != expected) {
-        end_state = Failed;
-        error = tr("The server sent %1 of %2 bytes").arg(received - base).arg(expected - base);
-    }
-    // A file of the right size with the wrong bytes would pass for complete
-    // from now on; to the trash with it, so that the next attempt starts afresh.
-    if (check && received == expected && writer->digest() != model_file->sha2) {
-        qCritical().noquote() << "Checksum mismatch of " + file.fileName();
-        end_state = Failed;
-        error = tr("checksum mismatch");
-        if (!recycle_file(file.fileName()) && !file.remove())
-            qCritical().noquote() << "Error removing " + file.fileName() + ": " + file.errorString();
-    }
-    state = end_state;
-    qDebug().noquote().nospace() << "transfer done: " << file.fileName() << " state = "
-                                 << (state == Done ? "true" : "false") << " (" << received << "/"
-                                 << expected << ")";
-    const std::function<void(Transfer*)> done = std::move(on_done);
-    on_done = nullptr;
-    done(this);
+    end(Transfer::Failed, why);
 }
 
-void Transfer::fail(const QString& why)
+void TransferSession::end(int state, const QString& why)
 {
-    if (on_done && error.isEmpty())
-        error = why;
-    finish(Failed);
-}
-
-void Transfer::abort(const QString& why)
-{
-    if (!on_done)
+    if (ending || !reply)
         return;
-    // Aborting emits the reply's error at once; this transfer ends here all the same.
-    for (QMetaObject::Connection& connection : connections)
-        QObject::disconnect(connection);
+    ending = true;
     if (error.isEmpty())
         error = why;
-    if (reply)
-        reply->abort();
-    finish(Failed);
+    silence->stop();
+    latency->stop();
+    // Aborting emits the reply's signals at once; this transfer ends here all the same.
+    reply->disconnect(this);
+    reply->abort();
+    const bool check = state == Transfer::Done && setup.hashing && status_checked
+                       && base + pushed == setup.expected;
+    if (!check)
+        writer->stop_hashing();
+    writer->close([this, state] {
+        QMetaObject::invokeMethod(this, [this, state] { complete(state); }, Qt::QueuedConnection);
+    });
 }
 
-std::unique_ptr<Transfer> init_transfer(QNetworkAccessManager& network, ModelStore& store,
+void TransferSession::complete(int state)
+{
+    const qint64 received = base + writer->written();
+    counts->received = received;
+    if (const std::unique_ptr<TransferWriter::Failure> failure = writer->take_failure()) {
+        qCritical().noquote() << failure->log;
+        state = Transfer::Failed;
+        if (error.isEmpty())
+            error = failure->reason;
+    }
+    const bool check = state == Transfer::Done && setup.hashing && base + pushed == setup.expected;
+    const Sha256::Digest digest = check ? writer->digest() : Sha256::Digest{};
+    writer.reset();
+    part->close();
+    if (state == Transfer::Done && received != setup.expected) {
+        state = Transfer::Failed;
+        error = tr("The server sent %1 of %2 bytes").arg(received - base).arg(setup.expected - base);
+    }
+    // A file of the right size with the wrong bytes would pass for complete
+    // once named; to the trash with it, so that the next attempt starts afresh.
+    if (state == Transfer::Done && check && digest != setup.digest) {
+        qCritical().noquote() << "Checksum mismatch of " + setup.target;
+        state = Transfer::Failed;
+        if (recycle_file(part->fileName()))
+            error = tr("checksum mismatch, moved to the trash");
+        else if (part->remove())
+            error = tr("checksum mismatch, deleted");
+        else
+            error = tr("checksum mismatch");
+    }
+    if (state == Transfer::Done
+        && std::rename(QFile::encodeName(part->fileName()).constData(),
+                       QFile::encodeName(setup.target).constData())
+               != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        qCritical().noquote() << "Error renaming " + part->fileName() + ": " + reason;
+        state = Transfer::Failed;
+        error = tr("Error writing %1: %2").arg(setup.target, reason);
+    }
+    report(state, error);
+    // Waits for Qt's network thread (up to 5 s for a server that never ends
+    // its headers), here and never on the window's thread.
+    delete reply;
+    reply = nullptr;
+    network.reset();
+    ended = true;
+    quit_when_done();
+}
+
+void TransferSession::release()
+{
+    released = true;
+    abort(QString());
+    quit_when_done();
+}
+
+void TransferSession::quit_when_done()
+{
+    if (ended && released)
+        thread()->quit();
+}
+
+Transfer::Transfer() = default;
+
+Transfer::~Transfer()
+{
+    if (alive)
+        *alive = nullptr;
+    if (TransferSession* running = session)
+        QMetaObject::invokeMethod(running, [running] { running->release(); }, Qt::QueuedConnection);
+}
+
+void Transfer::abort()
+{
+    if (TransferSession* running = session)
+        QMetaObject::invokeMethod(running, [running] { running->abort(QString()); }, Qt::QueuedConnection);
+}
+
+std::unique_ptr<Transfer> init_transfer(const QNetworkAccessManager& network, ModelStore& store,
                                         const GNN::ModelFile& file, bool second_cloud,
                                         QObject* window,
                                         std::function<void(Transfer*)> on_transfer_done,
-                                        std::function<void(const QString&)> show_error)
+                                        std::function<void(const QString&)> show_error,
+                                        int timeout_ms)
 {
     auto transfer = std::make_unique<Transfer>();
-    transfer->file.setFileName(QString::fromStdString(store.file_path(file)));
-    transfer->on_done = [window, on_transfer_done](Transfer* ended) {
-        // The file dies with its transfer, so an end that outlives the transfer
-        // (one whose file never opened) is dropped instead of naming a dead object.
-        const QPointer<QFile> alive(&ended->file);
-        QTimer::singleShot(0, window, [alive, ended, on_transfer_done] {
-            if (alive)
-                on_transfer_done(ended);
-        });
-    };
+    transfer->target = QString::fromStdString(store.file_path(file));
+    transfer->on_done = std::move(on_transfer_done);
+    auto part = std::make_unique<QFile>(QString::fromStdString(store.part_path(file)));
 
+    // A partial file under the file's own name, left by an earlier version,
+    // resumes; a larger one is replaced once the download is complete.
+    const QFileInfo target(transfer->target);
+    const bool unopenable = target.exists() && !target.isFile();
+    if (!unopenable && target.exists() && target.size() < qint64(file.size) && !part->exists())
+        QFile::rename(transfer->target, part->fileName());
     // Unbuffered, so that a write reports what really reached the file.
-    if (!transfer->file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        const QString path = transfer->file.fileName();
+    if (unopenable || !part->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        const QString path = unopenable ? transfer->target : part->fileName();
         qCritical().noquote() << "Error opening " + path;
-        transfer->fail(QStringLiteral("Error opening %1").arg(path));
         show_error(QStringLiteral("Error opening %1").arg(path));
         return nullptr;
     }
@@ -523,57 +466,66 @@ std::unique_ptr<Transfer> init_transfer(QNetworkAccessManager& network, ModelSto
     transfer->model_file = &file;
 
     const QUrl url(QString::fromStdString(file.url(second_cloud)), QUrl::TolerantMode);
-    QNetworkRequest request(url);
+    TransferSession::Setup setup;
+    setup.request = QNetworkRequest(url);
     // What following redirects means in Qt 5.15: never from HTTPS down to HTTP.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(3);
+    setup.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                               QNetworkRequest::NoLessSafeRedirectPolicy);
+    setup.request.setMaximumRedirectsAllowed(3);
     // Without it Qt asks for gzip and inflates the whole body before we see a byte.
-    request.setRawHeader("Accept-Encoding", "identity");
-    if (const std::uint64_t present = store.size_on_disk(file))
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(quint64(present)) + "-");
+    setup.request.setRawHeader("Accept-Encoding", "identity");
+    // The TLS settings of the moment the transfer starts, not of when its thread gets to it.
+    setup.request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
+    // A part that is not short of the file (the program ended before its digest
+    // was checked) could never be continued: it starts afresh.
+    const qint64 present = part->size();
+    if (present > 0 && present < transfer->expected)
+        setup.request.setRawHeader("Range", "bytes=" + QByteArray::number(present) + "-");
+    setup.proxy = network.proxy();
+    setup.redirects = network.redirectPolicy();
+    setup.strict_transport = network.isStrictTransportSecurityEnabled();
+    setup.target = transfer->target;
+    setup.expected = transfer->expected;
+    setup.hashing = hasDigest(file);
+    setup.digest = file.sha2;
+    setup.timeout_ms = timeout_ms;
 
-    Transfer* t = transfer.get();
-    t->network = managerLike(network);
-    QNetworkAccessManager* context = t->network.get();
-    // The writer's call for more arrives through the transfer's own manager,
-    // so it is dropped with the transfer.
-    t->writer = std::make_unique<TransferWriter>(t->file, [t, context] {
-        QMetaObject::invokeMethod(context, [t] { t->pull(false); }, Qt::QueuedConnection);
-    });
-    t->silence.setSingleShot(true);
-    t->silence.setInterval(Transfer::idle_timeout_ms);
-    QObject::connect(&t->silence, &QTimer::timeout, &t->silence, [t] {
-        t->abort(tr("Timed out: nothing came from the server for %1 s").arg(t->silence.interval() / 1000.0));
-    });
-    t->silence.start();
-    t->since_read.start();
-    t->reply = t->network->get(request);
-    t->reply->setReadBufferSize(readBufferBytes);
-    t->connections = {
-        QObject::connect(
-            t->reply, &QNetworkReply::finished, t->reply,
-            [t] {
-                t->pull(true);
-                t->finish(Transfer::Done);
-            },
-            Qt::DirectConnection),
-        QObject::connect(t->reply, &QNetworkReply::errorOccurred, window,
-                         [t] {
-                             const QString why = t->reply->errorString();
-                             // What arrived before the error is kept for the next attempt.
-                             t->pull(true);
-                             t->fail(why);
-                         }),
-        QObject::connect(t->reply, &QNetworkReply::sslErrors, window,
-                         [t](const QList<QSslError>& errors) {
-                             t->fail(errors.isEmpty() ? t->reply->errorString()
-                                                      : errors.first().errorString());
-                         }),
-        QObject::connect(t->reply, &QNetworkReply::readyRead, window, [t] { t->pull(false); }),
-    };
+    // The end is posted to the window's thread and dropped when the transfer or
+    // the window is gone by then; both are looked at there only. It goes through
+    // the application, which unlike a window cannot vanish while events are handled.
+    auto alive = std::make_shared<Transfer*>(transfer.get());
+    const QPointer<QObject> context(window);
+    auto* session = new TransferSession(std::move(setup), std::move(part), transfer->counts,
+                                        [context, alive](int state, const QString& error) {
+                                            QMetaObject::invokeMethod(
+                                                QCoreApplication::instance(),
+                                                [context, alive, state, error] {
+                                                    if (Transfer* ended = *alive; ended && context)
+                                                        ended->end(state, error);
+                                                },
+                                                Qt::QueuedConnection);
+                                        });
+    auto* thread = new QThread;
+    thread->setObjectName(QStringLiteral("Transfer"));
+    session->moveToThread(thread);
+    QObject::connect(thread, &QThread::finished, session, &QObject::deleteLater);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    QMetaObject::invokeMethod(session, [session] { session->start(); }, Qt::QueuedConnection);
+    transfer->session = session;
+    transfer->alive = alive;
 
-    qDebug() << "init_transfer(" << t->file.fileName() << "), size " << t->expected << ", from "
-             << url;
+    qDebug() << "init_transfer(" << transfer->target << "), size " << transfer->expected << ", from " << url;
     return transfer;
+}
+
+void Transfer::end(int end_state, const QString& why)
+{
+    state = end_state;
+    error = why;
+    qDebug().noquote().nospace() << "transfer done: " << target << " state = "
+                                 << (state == Done ? "true" : "false") << " (" << received() << "/" << expected
+                                 << ")";
+    if (on_done)
+        std::exchange(on_done, nullptr)(this);
 }

@@ -71,6 +71,8 @@ public:
 
     // Downloads.
     std::unique_ptr<Transfer> init_transfer(const GNN::ModelFile& file, bool second_cloud);
+    // How long a transfer may go with less than 1 KiB from its server.
+    void set_transfer_timeout(int ms) { transfer_timeout_ms = ms; }
     void on_download_checked();
     void on_cancel_loading();
     void on_progress_timer();
@@ -105,8 +107,8 @@ private:
     void end_loading();
     // Counts a file of the run that failed; the first reason is told at the end.
     void note_failure(const QString& reason);
-    // GET http://127.0.0.1:<port>/<path>: `on_reply` gets the body, `on_error` a
-    // text that begins with the URL (possibly twice for one failure).
+    // GET http://127.0.0.1:<port>/<path>: either `on_reply` gets the body or
+    // `on_error` a text that begins with the URL, once.
     void server_request(const QString& path, std::function<void(const QByteArray&)> on_reply,
                         std::function<void(const QString&)> on_error, int timeout_ms);
     void on_free_resources_reply(const QByteArray& body);
@@ -133,8 +135,16 @@ private:
     QNetworkAccessManager network;
     std::vector<Transfer*> transfers;
     bool busy = false;
+    // Of the transfers of this run that ended: their bytes done, their bytes in
+    // all, and what came from the server in this run, so that neither amount
+    // goes back when one fails, and the rate counts no resumed part.
     qint64 finished_bytes = 0;
+    qint64 finished_total = 0;
+    qint64 finished_fetched = 0;
+    // What had come from the server in this run at the previous tick.
     qint64 last_tick_bytes = 0;
+    // 0 for the transfers' own.
+    int transfer_timeout_ms = 0;
     QTimer progress_timer;
     // Messages whose five seconds have not run out yet; their timers die with the window.
     int pending_messages = 0;

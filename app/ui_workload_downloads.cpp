@@ -31,7 +31,8 @@ std::unique_ptr<Transfer> UIWorkload::init_transfer(const GNN::ModelFile& file, 
         [this](const QString& text) {
             note_failure(text);
             show_error(text);
-        });
+        },
+        transfer_timeout_ms > 0 ? transfer_timeout_ms : Transfer::default_timeout_ms);
 }
 
 void UIWorkload::on_download_checked()
@@ -66,6 +67,8 @@ void UIWorkload::on_download_checked()
     show_info(tr("Loading started..."));
 
     finished_bytes = 0;
+    finished_total = 0;
+    finished_fetched = 0;
     last_tick_bytes = 0;
     failed_files = 0;
     first_failure.clear();
@@ -86,7 +89,7 @@ void UIWorkload::on_cancel_loading()
     // Aborting posts each end notification; the list changes only when they arrive.
     for (Transfer* transfer : transfers) {
         transfer->abort();
-        qDebug() << "Cancel transfer for " << transfer->file.fileName();
+        qDebug() << "Cancel transfer for " << transfer->target;
     }
 }
 
@@ -94,11 +97,14 @@ void UIWorkload::on_transfer_done(Transfer* transfer)
 {
     const auto found = std::find(transfers.begin(), transfers.end(), transfer);
     if (found != transfers.end()) {
-        if (transfer->state == Transfer::Done)
-            finished_bytes += transfer->expected;
+        // A file that failed keeps its place in the amounts, so they never go back.
+        finished_bytes += transfer->state == Transfer::Done ? transfer->expected : transfer->received();
+        finished_total += transfer->expected;
+        finished_fetched += transfer->fetched();
         // A cancelled transfer has no reason: the user knows why it stopped.
-        else if (!transfer->error.isEmpty())
-            note_failure(transfer->error);
+        if (transfer->state != Transfer::Done && !transfer->error.isEmpty())
+            note_failure(QString::fromStdString(transfer->model_file->filename) + QStringLiteral(": ")
+                         + transfer->error);
         transfers.erase(found);
         delete transfer;
     }
@@ -141,25 +147,27 @@ void UIWorkload::note_failure(const QString& reason)
 void UIWorkload::on_progress_timer()
 {
     qint64 done = finished_bytes;
-    qint64 total = finished_bytes;
+    qint64 total = finished_total;
+    qint64 fetched = finished_fetched;
     for (const Transfer* transfer : transfers) {
-        done += transfer->received;
+        done += transfer->received();
         total += transfer->expected;
+        fetched += transfer->fetched();
     }
     ui->progress->setRange(0, int(roundedMegabytes(total)));
     ui->progress->setValue(int(roundedMegabytes(done)));
     ui->labProgress->setText(tr("%1 of %2 (%3/sec)")
                                  .arg(format_size(quint64(done)), format_size(quint64(total)),
-                                      format_size(quint64(std::max<qint64>(done - last_tick_bytes, 0)))));
-    last_tick_bytes = done;
+                                      format_size(quint64(fetched - last_tick_bytes))));
+    last_tick_bytes = fetched;
 
     if (++progress_ticks % 30 != 0)
         return;
     QString snapshot = QStringLiteral("*** Progress shapshot ***\n");
     for (const Transfer* transfer : transfers) {
-        const qint64 percent = transfer->expected ? transfer->received * 100 / transfer->expected : 0;
-        snapshot += transfer->file.fileName() + QStringLiteral(" transfered ")
-                    + QString::number(transfer->received) + QStringLiteral(" / ")
+        const qint64 percent = transfer->expected ? transfer->received() * 100 / transfer->expected : 0;
+        snapshot += transfer->target + QStringLiteral(" transfered ")
+                    + QString::number(transfer->received()) + QStringLiteral(" / ")
                     + QString::number(transfer->expected) + QLatin1Char(' ')
                     + QString::asprintf("%f", double(percent) / 100.0) + QLatin1Char('\n');
     }

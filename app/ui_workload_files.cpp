@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -99,6 +100,13 @@ void UIWorkload::on_delete_checked()
         if (recycle_file(QString::fromStdString(store.file_path(*file)))) {
             ++count;
             bytes += size;
+        }
+        // An interrupted download goes with its file.
+        const QString part = QString::fromStdString(store.part_path(*file));
+        const quint64 part_size = store.part_size(*file);
+        if (QFileInfo::exists(part) && recycle_file(part)) {
+            ++count;
+            bytes += part_size;
         }
     }
     model->clear_checks();

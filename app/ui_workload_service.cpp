@@ -47,54 +47,50 @@ void UIWorkload::server_request(const QString& path, std::function<void(const QB
     // grows past it; twice the limit leaves room to see it pass the limit.
     reply->setReadBufferSize(2 * maxReplyBytes);
     const QString where = url.toString();
-    const auto refuse = [reply, where, on_error](const QString& why) {
-        on_error(where + QStringLiteral(": ") + why);
+    // Qt reports a failed request through its error signal and then through
+    // finished: the first of the handlers settles the request, the others find
+    // it settled.
+    const auto settled = std::make_shared<bool>(false);
+    const auto fail = [reply, where, on_error, settled](const QString& why) {
+        if (std::exchange(*settled, true))
+            return;
         reply->disconnect();
         reply->abort();
         reply->deleteLater();
+        on_error(where + QStringLiteral(": ") + why);
     };
     const QString tooLarge = QStringLiteral("Reply larger than 1 MiB");
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, refuse, tooLarge] {
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, fail, tooLarge] {
         const QByteArray encoding = unasked_encoding(*reply);
         if (!encoding.isEmpty())
-            refuse(QStringLiteral("Reply compressed (%1), which was not asked for")
-                       .arg(QString::fromLatin1(encoding)));
+            fail(QStringLiteral("Reply compressed (%1), which was not asked for")
+                     .arg(QString::fromLatin1(encoding)));
         else if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxReplyBytes)
-            refuse(tooLarge);
+            fail(tooLarge);
     });
-    connect(reply, &QNetworkReply::readyRead, this, [reply, refuse, tooLarge] {
+    connect(reply, &QNetworkReply::readyRead, this, [reply, fail, tooLarge] {
         if (reply->bytesAvailable() > maxReplyBytes)
-            refuse(tooLarge);
+            fail(tooLarge);
     });
-    connect(reply, &QNetworkReply::finished, this, [reply, where, on_reply, on_error] {
-        if (reply->error() != QNetworkReply::NoError)
-            on_error(where + QStringLiteral(": ") + reply->errorString());
-        else
-            on_reply(reply->readAll());
+    connect(reply, &QNetworkReply::finished, this, [reply, fail, on_reply, settled] {
+        if (reply->error() != QNetworkReply::NoError) {
+            fail(reply->errorString());
+            return;
+        }
+        if (std::exchange(*settled, true))
+            return;
         reply->deleteLater();
+        on_reply(reply->readAll());
     });
-    connect(reply, &QNetworkReply::errorOccurred, this, [reply, where, on_error] {
-        on_error(where + QStringLiteral(": ") + reply->errorString());
-        reply->deleteLater();
-    });
-    connect(reply, &QNetworkReply::sslErrors, this, [reply, where, on_error] {
-        on_error(where + QStringLiteral(": SSL error"));
-        reply->deleteLater();
-    });
-    QTimer::singleShot(timeout_ms, reply, [reply, where, on_error] {
-        on_error(where + QStringLiteral(": Timeout"));
-        // Abandons the request; its own handlers must not report it again.
-        reply->disconnect();
-        reply->abort();
-        reply->deleteLater();
-    });
+    connect(reply, &QNetworkReply::errorOccurred, this, [reply, fail] { fail(reply->errorString()); });
+    connect(reply, &QNetworkReply::sslErrors, this, [fail] { fail(QStringLiteral("SSL error")); });
+    // Abandons the request.
+    QTimer::singleShot(timeout_ms, reply, [fail] { fail(QStringLiteral("Timeout")); });
 }
 
 void UIWorkload::check_server_status()
 {
     const int round = status_round;
-    // One failure can be reported twice; it must be retried once.
-    const auto failed = std::make_shared<bool>(false);
     server_request(
         QString(),
         [this, round](const QByteArray&) {
@@ -103,8 +99,8 @@ void UIWorkload::check_server_status()
             status_retry_until = QDeadlineTimer();
             set_server_status(2);
         },
-        [this, round, failed](const QString& message) {
-            if (round != status_round || std::exchange(*failed, true))
+        [this, round](const QString& message) {
+            if (round != status_round)
                 return;
             if (!status_retry_until.hasExpired()) {
                 QTimer::singleShot(retryInterval, this, [this, round] {

@@ -1,6 +1,7 @@
 // Downloads N files of S bytes at once from a local nginx, first through the
 // program's own transfer code, then with one curl process per file, and prints
-// wall time, CPU time and peak memory of both, with their ratios.
+// wall time, CPU time and peak memory of both, with their ratios, and the
+// longest stall of the thread that starts the transfers (the window's).
 #include "app/model_store.h"
 #include "app/process_tuning.h"
 #include "app/sha256.h"
@@ -18,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -39,6 +41,7 @@ struct Measure
     double wall = 0;      // seconds
     double cpu = 0;       // seconds, user and system
     double peakMiB = 0;   // resident memory at its highest
+    double stallMs = 0;   // the longest gap of a 10 ms timer on the starting thread
     bool ok = true;
 };
 
@@ -102,7 +105,17 @@ struct Run
     Sha256::Digest digest;   // of each file, so that the transfers check it
     bool https;
     QString folder;   // emptied after each download
+    qint64 resumed;   // bytes of each file already on disk
 };
+
+// A part of `bytes` zeros at `path`, as an interrupted download leaves it
+// (sparse: it costs no disk, its read-back and hash are measured).
+bool makePart(const QString& path, qint64 bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile part(path);
+    return part.open(QIODevice::WriteOnly) && part.resize(bytes);
+}
 
 Measure viaTransfers(const Run& run)
 {
@@ -116,6 +129,8 @@ Measure viaTransfers(const Run& run)
         file.sha2 = run.digest;
         file.urls = {{"HuggingFace", run.server.url(name, run.https).toString().toStdString()}};
         files.push_back(file);
+        if (run.resumed > 0 && !makePart(QString::fromStdString(store.part_path(file)), run.resumed))
+            return Measure{0, 0, 0, 0, false};
     }
     QNetworkAccessManager network;
     QObject window;
@@ -124,11 +139,23 @@ Measure viaTransfers(const Run& run)
     std::size_t ended = 0;
     Measure measure;
 
+    // The thread that starts the transfers stands for the window's: whatever
+    // holds it shows as a late tick.
+    QTimer ticker;
+    QElapsedTimer sinceTick;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        measure.stallMs = std::max(measure.stallMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.start();
+    });
+
     resetPeakMemory();
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     QElapsedTimer clock;
     clock.start();
+    sinceTick.start();
+    ticker.start(10);
     for (const GNN::ModelFile& file : files) {
         std::unique_ptr<Transfer> transfer = init_transfer(
             network, store, file, false, &window,
@@ -146,6 +173,7 @@ Measure viaTransfers(const Run& run)
     if (!transfers.empty())
         loop.exec();
     measure.wall = double(clock.nsecsElapsed()) / 1e9;
+    ticker.stop();
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     measure.cpu = cpuSeconds(after) - cpuSeconds(before);
@@ -161,9 +189,13 @@ Measure viaCurl(const Run& run)
     QElapsedTimer clock;
     clock.start();
     for (const QString& name : run.names) {
-        QByteArrayList args{"curl", "-sS", "--fail", "-o",
-                            QFile::encodeName(run.folder + '/' + name),
+        const QString target = run.folder + '/' + name;
+        if (run.resumed > 0 && !makePart(target, run.resumed))
+            measure.ok = false;
+        QByteArrayList args{"curl", "-sS", "--fail", "-o", QFile::encodeName(target),
                             run.server.url(name, run.https).toEncoded()};
+        if (run.resumed > 0)
+            args << "-C" << "-";
         if (run.https)
             args << "--cacert" << QFile::encodeName(run.server.certificatePath());
         std::vector<char*> argv;
@@ -229,6 +261,7 @@ Measure summary(std::vector<Measure> runs)
     result.cpu = median(&Measure::cpu);
     for (const Measure& run : runs) {
         result.peakMiB = std::max(result.peakMiB, run.peakMiB);
+        result.stallMs = std::max(result.stallMs, run.stallMs);
         result.ok = result.ok && run.ok;
     }
     return result;
@@ -266,10 +299,15 @@ int main(int argc, char** argv)
     const QCommandLineOption repeatOption(QStringLiteral("repeat"),
                                           QStringLiteral("Runs of each side, the median counts (5)."),
                                           QStringLiteral("runs"), QStringLiteral("5"));
-    parser.addOptions({filesOption, sizeOption, schemeOption, repeatOption});
+    const QCommandLineOption resumeOption(
+        QStringLiteral("resume"),
+        QStringLiteral("Bytes of each file already on disk, K, M or G allowed (none)."),
+        QStringLiteral("size"), QStringLiteral("0"));
+    parser.addOptions({filesOption, sizeOption, schemeOption, repeatOption, resumeOption});
     parser.process(app);
 
     const qint64 size = parseSize(parser.value(sizeOption));
+    const qint64 resumed = parser.value(resumeOption) == QLatin1String("0") ? 0 : parseSize(parser.value(resumeOption));
     std::vector<int> counts;
     for (const QString& item : parser.value(filesOption).split(',')) {
         if (item.toInt() > 0)
@@ -282,7 +320,7 @@ int main(int argc, char** argv)
     if (scheme != QLatin1String("http"))
         schemes.push_back(true);
     const int repeats = parser.value(repeatOption).toInt();
-    if (size <= 0 || counts.empty() || repeats <= 0) {
+    if (size <= 0 || counts.empty() || repeats <= 0 || resumed < 0 || resumed >= size) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 2;
     }
@@ -315,8 +353,11 @@ int main(int argc, char** argv)
         std::printf("note: /proc/self/clear_refs not writable, peaks include earlier runs\n");
 
     std::printf("up to %d x %.0f MiB at once from nginx (%d workers) on 127.0.0.1, ours vs one curl "
-                "per file, median of %d runs\n",
+                "per file, median of %d runs",
                 most, double(size) / (1 << 20), workers, repeats);
+    if (resumed > 0)
+        std::printf(", %.0f MiB of each on disk already", double(resumed) / (1 << 20));
+    std::printf("\n");
     std::printf("%-6s %5s | %7s %8s %7s %8s | %7s %8s %7s %8s | %6s %6s %6s\n", "", "", "ours",
                 "", "", "", "curl", "", "", "", "ours/curl", "", "");
     std::printf("%-6s %5s | %7s %8s %7s %8s | %7s %8s %7s %8s | %6s %6s %6s\n", "scheme", "files",
@@ -325,7 +366,7 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const bool https : schemes) {
         for (const int count : counts) {
-            const Run run{server, names.mid(0, count), size, digest, https, downloads.filePath("run")};
+            const Run run{server, names.mid(0, count), size, digest, https, downloads.filePath("run"), resumed};
             // The sides take turns, so that a slow spell of the machine meets both.
             std::vector<Measure> ours;
             std::vector<Measure> curl;
@@ -333,7 +374,8 @@ int main(int argc, char** argv)
                 ours.push_back(measured(run, viaTransfers));
                 curl.push_back(measured(run, viaCurl));
             }
-            printRow(https ? "https" : "http", count, size * count, summary(ours), summary(curl));
+            printRow(https ? "https" : "http", count, (size - resumed) * count, summary(ours), summary(curl));
+            std::printf("longest GUI-thread stall: %.0f ms\n", summary(ours).stallMs);
             ok = ok && summary(ours).ok && summary(curl).ok;
         }
     }

@@ -4,6 +4,10 @@
 <context>
     <name>UIWorkload</name>
     <message>
+        <source> B</source>
+        <translation> B</translation>
+    </message>
+    <message>
         <source> GB</source>
         <translation> GB</translation>
     </message>

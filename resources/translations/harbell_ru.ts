@@ -39,9 +39,25 @@
         <source>Timed out: nothing came from the server for %1 s</source>
         <translation>Время ожидания истекло: от сервера ничего не приходило %1 с</translation>
     </message>
+    <message>
+        <source>Timed out: less than 1 KB came from the server in %1 s</source>
+        <translation>Время ожидания истекло: за %1 с от сервера пришло меньше 1 КБ</translation>
+    </message>
+    <message>
+        <source>checksum mismatch, moved to the trash</source>
+        <translation>контрольная сумма не совпала, файл перемещён в корзину</translation>
+    </message>
+    <message>
+        <source>checksum mismatch, deleted</source>
+        <translation>контрольная сумма не совпала, файл удалён</translation>
+    </message>
 </context>
 <context>
     <name>UIWorkload</name>
+    <message>
+        <source> B</source>
+        <translation> Б</translation>
+    </message>
     <message>
         <source> GB</source>
         <translation> ГБ</translation>

@@ -1,3 +1,4 @@
+#include "app/sha256.h"
 #include "app/transfer.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/nginx_server.h"
@@ -6,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QNetworkAccessManager>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <memory>
@@ -55,8 +58,24 @@ struct End
     int count = 0;
     int state = -1;
     qint64 received = -1;
+    qint64 fetched = -1;
     QString error;
 };
+
+// Clock ticks of CPU time each thread of this process has used so far.
+QMap<QString, qint64> threadTicks()
+{
+    QMap<QString, qint64> ticks;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray stat = TestSupport::readFile(tasks.filePath(task) + "/stat");
+        // utime and stime are fields 14 and 15, counted after the name in parentheses.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            ticks[task] = fields[11].toLongLong() + fields[12].toLongLong();
+    }
+    return ticks;
+}
 
 } // namespace
 
@@ -90,8 +109,8 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QByteArray>("served");
         QTest::addColumn<qint64>("catalogSize");
-        QTest::addColumn<QByteArray>("onDisk");
-        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<QByteArray>("onDisk");   // under the file's own name, as earlier versions left it
+        QTest::addColumn<qint64>("fetched");   // less than the file when the range was asked and honoured
         QTest::addColumn<int>("state");
         QTest::addColumn<qint64>("received");
         QTest::addColumn<QByteArray>("result");
@@ -103,22 +122,22 @@ private slots:
             const char* scheme = https ? "https: " : "http: ";
             auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s%s", scheme, name); };
             row("no file") << https << QString() << whole << qint64(whole.size()) << QByteArray()
-                           << QByteArray() << int(Transfer::Done) << qint64(whole.size()) << whole
-                           << QString();
+                           << qint64(whole.size()) << int(Transfer::Done) << qint64(whole.size())
+                           << whole << QString();
             row("partial file resumes with 206")
                 << https << QString() << whole << qint64(whole.size()) << whole.left(1000)
-                << QByteArray("bytes=1000-") << int(Transfer::Done) << qint64(whole.size())
-                << whole << QString();
+                << qint64(whole.size() - 1000) << int(Transfer::Done) << qint64(whole.size()) << whole
+                << QString();
             row("server ignores the range")
                 << https << QString("norange/") << whole << qint64(whole.size())
-                << QByteArray(1000, 'x') << QByteArray("bytes=1000-") << int(Transfer::Done)
+                << QByteArray(1000, 'x') << qint64(whole.size()) << int(Transfer::Done)
                 << qint64(whole.size()) << whole << QString();
-            row("file longer than the catalog gets 416")
-                << https << QString() << whole << qint64(whole.size()) << longer
-                << QByteArray("bytes=300010-") << int(Transfer::Failed) << qint64(0) << longer
-                << QString("Transfer::received http code = 416");
+            // Asking for the bytes beyond its end would fail for ever.
+            row("file longer than the catalog is replaced")
+                << https << QString() << whole << qint64(whole.size()) << longer << qint64(whole.size())
+                << int(Transfer::Done) << qint64(whole.size()) << whole << QString();
             row("body one byte short") << https << QString() << whole.chopped(1)
-                                       << qint64(whole.size()) << QByteArray() << QByteArray()
+                                       << qint64(whole.size()) << QByteArray() << qint64(whole.size() - 1)
                                        << int(Transfer::Failed) << qint64(whole.size() - 1)
                                        << whole.chopped(1) << QString();
         }
@@ -130,7 +149,7 @@ private slots:
         QFETCH(QByteArray, served);
         QFETCH(qint64, catalogSize);
         QFETCH(QByteArray, onDisk);
-        QFETCH(QByteArray, range);
+        QFETCH(qint64, fetched);
         QFETCH(int, state);
         QFETCH(qint64, received);
         QFETCH(QByteArray, result);
@@ -154,14 +173,17 @@ private slots:
         Transfer* transfer = start(file, secondCloud);
         QVERIFY(transfer);
         QCOMPARE(transfer->state, int(Transfer::Running));
-        QCOMPARE(transfer->reply->request().rawHeader("Range"), range);
         QVERIFY(waitForEnd(transfer));
 
         const End end = ends.value(transfer);
         QCOMPARE(end.count, 1);
         QCOMPARE(end.state, state);
         QCOMPARE(end.received, received);
-        QCOMPARE(TestSupport::readFile(target), result);
+        QCOMPARE(end.fetched, fetched);
+        // Only a complete file has its name; anything less stays a part.
+        const bool done = state == Transfer::Done;
+        QCOMPARE(TestSupport::readFile(done ? target : partOf(file)), result);
+        QCOMPARE(QFileInfo::exists(done ? partOf(file) : target), false);
     }
 
     void survivesFaultsOfTheServer_data()
@@ -189,8 +211,9 @@ private slots:
         // The whole-file answer to a resume must not empty the part first.
         QTest::newRow("gzip body for a resume") << "/gzip" << 1000 << int(Transfer::Failed) << 1000
                                                 << compressed << encodingLog;
+        // Told by its length, before a byte of it is written.
         QTest::newRow("body longer than the catalog's size")
-            << "/longer" << 0 << int(Transfer::Failed) << faultBody.size()
+            << "/longer" << 0 << int(Transfer::Failed) << 0
             << QString("The server sent more than the %1 bytes of the file").arg(faultBody.size())
             << "Transfer::received more than the";
     }
@@ -204,9 +227,8 @@ private slots:
         QFETCH(QString, critical);
 
         const GNN::ModelFile file = modelFile("fault.gguf", faultBody.size(), faults.url(path));
-        const QString target = targetOf(file);
         if (onDisk > 0)
-            TestSupport::writeFile(target, faultBody.left(onDisk));
+            TestSupport::writeFile(partOf(file), faultBody.left(onDisk));
         if (!critical.isEmpty())
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression('^' + QRegularExpression::escape(critical)));
 
@@ -218,7 +240,7 @@ private slots:
         QCOMPARE(end.count, 1);
         QCOMPARE(end.state, state);
         // Whatever stays is a clean start of the file, counted as it was written.
-        const QByteArray content = TestSupport::readFile(target);
+        const QByteArray content = TestSupport::readFile(state == Transfer::Done ? targetOf(file) : partOf(file));
         QVERIFY(faultBody.startsWith(content));
         if (kept >= 0)
             QCOMPARE(content.size(), kept);
@@ -228,23 +250,97 @@ private slots:
             QCOMPARE(end.error, reason);
     }
 
-    // A server that takes the request and sends nothing ends the transfer;
-    // the part on disk stays for the next attempt.
-    void silentServerTimesOut()
+    // A server that sends nothing, or too little to matter, ends the transfer
+    // with its reason; the part on disk stays for the next attempt.
+    void slowServersTimeOut_data()
     {
-        const GNN::ModelFile file = modelFile("silent.gguf", faultBody.size(), faults.url("/silent"));
-        const QString target = targetOf(file);
-        TestSupport::writeFile(target, faultBody.left(1000));
-        const int saved = Transfer::idle_timeout_ms;
-        Transfer::idle_timeout_ms = 300;
-        Transfer* transfer = start(file);
-        Transfer::idle_timeout_ms = saved;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("silent") << "/silent" << "Timed out: nothing came from the server for 0.3 s";
+        QTest::newRow("one byte every 100 ms")
+            << "/drip" << "Timed out: less than 1 KB came from the server in 0.3 s";
+    }
+    void slowServersTimeOut()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        const GNN::ModelFile file = modelFile("slow.gguf", faultBody.size(), faults.url(path));
+        TestSupport::writeFile(partOf(file), faultBody.left(1000));
+        Transfer* transfer = start(file, false, 300);
         QVERIFY(transfer);
         QVERIFY(waitForEnd(transfer));
 
         QCOMPARE(ends.value(transfer).state, int(Transfer::Failed));
+        QCOMPARE(ends.value(transfer).error, reason);
+        QVERIFY(faultBody.startsWith(TestSupport::readFile(partOf(file))));
+    }
+
+    // Reading back and hashing a resumed part holds the reading of the reply;
+    // that wait is ours, not the server's, and must not time the transfer out.
+    void longReadBackOutlastsTheTimeout()
+    {
+        // Sparse zeros: large enough that hashing them takes several timeouts.
+        constexpr qint64 resumed = qint64(768) << 20;
+        constexpr qint64 size = resumed + (4 << 20);
+        const QString name = QStringLiteral("zeros%1.gguf").arg(++serial);
+        QFile served(nginx.root() + '/' + name);
+        QVERIFY(served.open(QIODevice::WriteOnly) && served.resize(size));
+        served.close();
+        GNN::ModelFile file = modelFile(name, size, nginx.url(name));
+        file.sha2 = zerosDigest(size);
+        QFile part(partOf(file));
+        QVERIFY(part.open(QIODevice::WriteOnly) && part.resize(resumed));
+        part.close();
+
+        Transfer* transfer = start(file, false, 100);
+        QVERIFY(transfer);
+        QVERIFY(QTest::qWaitFor([&] { return ends.contains(transfer); }, 60000));
+        QCOMPARE(ends.value(transfer).error, QString());
+        QCOMPARE(ends.value(transfer).state, int(Transfer::Done));
+        QCOMPARE(ends.value(transfer).fetched, size - resumed);
+        QCOMPARE(QFileInfo(targetOf(file)).size(), size);
+        QFile::remove(served.fileName());
+    }
+
+    // A server that keeps the connection open after the last byte: the file is
+    // complete then, and the transfer ends without waiting for the server.
+    void endsAtTheLastByte()
+    {
+        GNN::ModelFile file = modelFile("held.gguf", faultBody.size(), faults.url("/hold"));
+        const QByteArray digest = QCryptographicHash::hash(faultBody, QCryptographicHash::Sha256);
+        std::copy(digest.begin(), digest.end(), file.sha2.begin());
+        Transfer* transfer = start(file, false, 60000);
+        QVERIFY(transfer);
+        QVERIFY(waitForEnd(transfer));
+        QCOMPARE(ends.value(transfer).state, int(Transfer::Done));
+        QCOMPARE(TestSupport::readFile(targetOf(file)), faultBody);
+        QVERIFY(!QFileInfo::exists(partOf(file)));
+    }
+
+    // Qt 5 bounds neither the header bytes of a reply nor the loop of its
+    // network thread that reads them while they come. The timeout still ends
+    // the transfer at once, the window's thread never waits for Qt's, and once
+    // the server stops sending no thread of the transfer is left.
+    void endlessHeadersEndAtTheTimeout()
+    {
+        const QStringList threadsBefore = threadTicks().keys();
+        const GNN::ModelFile file = modelFile("headers.gguf", faultBody.size(), faults.url("/endless-headers"));
+        QElapsedTimer clock;
+        clock.start();
+        Transfer* transfer = start(file, false, 300);
+        QVERIFY(transfer);
+        QVERIFY(waitForEnd(transfer));
         QCOMPARE(ends.value(transfer).error, QString("Timed out: nothing came from the server for 0.3 s"));
-        QCOMPARE(TestSupport::readFile(target), faultBody.left(1000));
+        // Far below the 5 s that Qt waits for a manager's network thread.
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+
+        faults.drop_connections();
+        QTRY_VERIFY_WITH_TIMEOUT(threadTicks().size() <= threadsBefore.size(), 10000);
+        const QMap<QString, qint64> before = threadTicks();
+        QTest::qWait(500);
+        const QMap<QString, qint64> after = threadTicks();
+        for (auto it = after.begin(); it != after.end(); ++it)
+            QVERIFY2(it.value() - before.value(it.key()) < sysconf(_SC_CLK_TCK) / 10, qPrintable(it.key()));
     }
 
     // The bytes must hash to the catalog's digest, a resumed part included;
@@ -264,6 +360,8 @@ private slots:
         QTest::newRow("resumed part") << digestBody.left(1200000) << digestBody << true;
         QTest::newRow("right size, wrong bytes") << QByteArray() << corrupt << false;
         QTest::newRow("resumed part with wrong bytes") << wrongStart << digestBody << false;
+        // What a program ended between the last byte and the digest leaves.
+        QTest::newRow("whole part never checked") << corrupt << digestBody << true;
     }
     void checksTheDigest()
     {
@@ -278,19 +376,26 @@ private slots:
         std::copy(digest.begin(), digest.end(), file.sha2.begin());
         const QString target = targetOf(file);
         if (!onDisk.isNull())
-            TestSupport::writeFile(target, onDisk);
+            TestSupport::writeFile(partOf(file), onDisk);
         if (!matches)
             QTest::ignoreMessage(QtCriticalMsg, qPrintable("Checksum mismatch of " + target));
 
         Transfer* transfer = start(file);
         QVERIFY(transfer);
-        QVERIFY(waitForEnd(transfer));
+        // Wrong bytes never have the file's name, not even for a moment.
+        bool named = false;
+        QVERIFY(QTest::qWaitFor([&] {
+            named = named || QFileInfo::exists(target);
+            return ends.contains(transfer);
+        }, endTimeoutMs));
+        QCOMPARE(named, matches);
 
         const End end = ends.value(transfer);
         QCOMPARE(end.state, int(matches ? Transfer::Done : Transfer::Failed));
-        QCOMPARE(end.error, matches ? QString() : QString("checksum mismatch"));
+        QCOMPARE(end.error, matches ? QString() : QString("checksum mismatch, moved to the trash"));
         QCOMPARE(QFileInfo::exists(target), matches);
-        const QString trashed = TestSupport::Sandbox::current().dataHome() + "/Trash/files/" + name;
+        QVERIFY(!QFileInfo::exists(partOf(file)));
+        const QString trashed = TestSupport::Sandbox::current().dataHome() + "/Trash/files/" + name + ".part";
         QCOMPARE(QFileInfo::exists(trashed), !matches);
     }
 
@@ -310,7 +415,8 @@ private slots:
         QVERIFY(waitForEnd(transfer));
 
         QCOMPARE(ends.value(transfer).state, int(Transfer::Failed));
-        QCOMPARE(QFileInfo(targetOf(file)).size(), 0);
+        QCOMPARE(QFileInfo(partOf(file)).size(), 0);
+        QVERIFY(!QFileInfo::exists(targetOf(file)));
     }
 
     void cancelEndsEveryTransferOnce()
@@ -323,7 +429,7 @@ private slots:
             QVERIFY(transfers.back());
         }
         for (Transfer* transfer : transfers)
-            QTRY_VERIFY(transfer->received > 0);
+            QTRY_VERIFY(transfer->received() > 0);
 
         for (Transfer* transfer : transfers)
             transfer->abort();
@@ -359,9 +465,9 @@ private slots:
         const QByteArray whole = pattern(300000);
         TestSupport::writeFile(nginx.root() + "/full.gguf", whole);
         const GNN::ModelFile file = modelFile("full.gguf", whole.size(), nginx.url("full.gguf"));
-        const QString target = targetOf(file);
+        const QString part = partOf(file);
         if (deviceFull)
-            QVERIFY(QFile::link("/dev/full", target));
+            QVERIFY(QFile::link("/dev/full", part));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression('^' + critical));
 
         std::signal(SIGXFSZ, SIG_IGN);
@@ -379,9 +485,9 @@ private slots:
 
         QCOMPARE(ends.value(transfer).state, int(Transfer::Failed));
         QCOMPARE(ends.value(transfer).received, written);
-        QCOMPARE(ends.value(transfer).error, QStringLiteral("Error writing %1: %2").arg(target, reason));
+        QCOMPARE(ends.value(transfer).error, QStringLiteral("Error writing %1: %2").arg(part, reason));
         if (!deviceFull)
-            QCOMPARE(TestSupport::readFile(target), whole.left(int(written)));
+            QCOMPARE(TestSupport::readFile(part), whole.left(int(written)));
     }
 
     // Six at once, each on its own connection and writer: every file whole
@@ -439,7 +545,7 @@ private slots:
 
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(result[i].state, int(i == 3 ? Transfer::Failed : Transfer::Done));
-            QCOMPARE(TestSupport::readFile(targetOf(files[i])), served[i].left(limit));
+            QCOMPARE(TestSupport::readFile(i == 3 ? partOf(files[i]) : targetOf(files[i])), served[i].left(limit));
         }
     }
 
@@ -458,7 +564,7 @@ private slots:
 
 private:
     // Starts a transfer kept, as the window keeps them, until its end arrives.
-    Transfer* start(const GNN::ModelFile& file, bool secondCloud = false)
+    Transfer* start(const GNN::ModelFile& file, bool secondCloud = false, int timeoutMs = Transfer::default_timeout_ms)
     {
         std::unique_ptr<Transfer> transfer = init_transfer(
             network, *store, file, secondCloud, &window,
@@ -466,7 +572,8 @@ private:
                 End& end = ends[ended];
                 ++end.count;
                 end.state = ended->state;
-                end.received = ended->received;
+                end.received = ended->received();
+                end.fetched = ended->fetched();
                 end.error = ended->error;
                 for (auto it = running.begin(); it != running.end(); ++it) {
                     if (it->get() == ended) {
@@ -475,7 +582,7 @@ private:
                     }
                 }
             },
-            [this](const QString& text) { errors << text; });
+            [this](const QString& text) { errors << text; }, timeoutMs);
         if (!transfer)
             return nullptr;
         running.push_back(std::move(transfer));
@@ -505,6 +612,18 @@ private:
     QString targetOf(const GNN::ModelFile& file)
     {
         return QString::fromStdString(store->file_path(file));
+    }
+
+    QString partOf(const GNN::ModelFile& file) { return QString::fromStdString(store->part_path(file)); }
+
+    // The digest of `size` zero bytes.
+    static Sha256::Digest zerosDigest(qint64 size)
+    {
+        const QByteArray zeros(1 << 20, '\0');
+        Sha256 hash;
+        for (qint64 left = size; left > 0; left -= zeros.size())
+            hash.add(zeros.constData(), std::size_t(std::min<qint64>(left, zeros.size())));
+        return hash.result();
     }
 
     const QByteArray faultBody = pattern(200000, 3);

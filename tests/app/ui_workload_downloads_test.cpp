@@ -1,5 +1,6 @@
 // Download Checked and Cancel loading through the window, from a real nginx,
 // with a catalog of the test's own that points at it.
+#include "app/format_size.h"
 #include "app/program_resources.h"
 #include "app/transfer.h"
 #include "app/ui_workload.h"
@@ -21,7 +22,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResource>
+#include <QRegularExpression>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -103,6 +106,19 @@ constexpr qint64 sizeA = 1 << 20;
 constexpr qint64 sizeB = 2 << 20;
 constexpr qint64 sizeShared = 512 << 10;
 constexpr qint64 sizeSlow = 1 << 20;
+constexpr qint64 sizeResumed = (2 << 20) + (512 << 10);
+constexpr qint64 sizeShort = 256 << 10;
+constexpr qint64 resumedOnDisk = 2 << 20;
+
+// "1.5 MB", "300.0 KB" or "12 B" back to bytes.
+qint64 bytesOf(const QString& text)
+{
+    const QStringList parts = text.split(' ');
+    const double number = parts.value(0).toDouble();
+    const QString unit = parts.value(1);
+    const double scale = unit == "GB" ? 1 << 30 : unit == "MB" ? 1 << 20 : unit == "KB" ? 1 << 10 : 1;
+    return qint64(number * scale);
+}
 
 } // namespace
 
@@ -125,6 +141,8 @@ private slots:
         TestSupport::writeFile(nginx.root() + "/b.bin", QByteArray(sizeB, 'b'));
         TestSupport::writeFile(nginx.root() + "/shared.bin", QByteArray(sizeShared, 's'));
         TestSupport::writeFile(nginx.root() + "/corrupt.bin", QByteArray(sizeA, 'c'));
+        TestSupport::writeFile(nginx.root() + "/resumed.bin", QByteArray(sizeResumed, 'r'));
+        TestSupport::writeFile(nginx.root() + "/short.bin", QByteArray(sizeShort, 's'));
         for (int i = 1; i <= 3; ++i)
             TestSupport::writeFile(nginx.root() + QString("/slow%1.bin").arg(i), QByteArray(sizeSlow, 'z'));
 
@@ -151,6 +169,10 @@ private slots:
                                  modelFile("vae", "missing2.bin", 100, nginx.url("/missing2.bin"))}),
             workload("Huge", {modelFile("ctrln", "huge.bin", hugeSize, nginx.url("/a.bin"))}),
             workload("Silent", {modelFile("ipa", "silent.bin", 1000, faults.url("/silent"))}),
+            // One file resumes slowly, the other fails mid-run: its server ends it short.
+            workload("Mixed", {modelFile("unet", "resumed.bin", sizeResumed, nginx.url("/slow/resumed.bin")),
+                               modelFile("llm", "short.bin", 4 * sizeShort, nginx.url("/slow/short.bin"))}),
+            workload("Killed", {modelFile("clipv", "killed.bin", sizeA, nginx.url("/a.bin"), QByteArray(sizeA, 'a'))}),
             // The right size, the wrong bytes.
             workload("Corrupt", {modelFile("vae", "corrupt.bin", sizeA, nginx.url("/corrupt.bin"),
                                            QByteArray(sizeA, 'a'))}),
@@ -195,13 +217,14 @@ private slots:
         check(window, "Slow");
         window.on_download_checked();
         QVERIFY(window.isBusy());
-        QTRY_VERIFY_WITH_TIMEOUT(sizeOf("unet/slow1.bin") > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sizeOf("unet/slow1.bin.part") > 0, 5000);
         // The progress line follows the run once a second.
         auto* line = window.findChild<QLabel*>("labProgress");
         QTRY_VERIFY_WITH_TIMEOUT(line->text().contains(" of 3.0 MB ("), 3000);
         QTest::mouseClick(window.findChild<QPushButton*>("btnCancelLoad"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
-        QVERIFY(sizeOf("unet/slow1.bin") < sizeSlow);
+        QVERIFY(sizeOf("unet/slow1.bin.part") < sizeSlow);
+        QVERIFY(!QFileInfo::exists(modelsRoot() + "/unet/slow1.bin"));
         QCOMPARE(status(window, "Slow"), QString("Not Loaded"));
         auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
         QCOMPARE(row(model, "Slow").data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
@@ -209,6 +232,13 @@ private slots:
         // A second cancel, now idle, changes nothing.
         window.on_cancel_loading();
         QVERIFY(!window.isBusy());
+
+        // Deleting the workload takes its interrupted downloads to the trash.
+        check(window, "Slow");
+        QVERIFY(window.findChild<QPushButton*>("btnDelete")->isEnabled());
+        window.on_delete_checked();
+        QVERIFY(!QFileInfo::exists(modelsRoot() + "/unet/slow1.bin.part"));
+        QVERIFY2(line->text().startsWith("Deleted files: 3 ("), qPrintable(line->text()));
     }
 
     void buttonsStayOffWhileLoading()
@@ -216,7 +246,7 @@ private slots:
         UIWorkload window;
         check(window, "Slow");
         window.on_download_checked();
-        QTRY_VERIFY_WITH_TIMEOUT(sizeOf("unet/slow1.bin") > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sizeOf("unet/slow1.bin.part") > 0, 5000);
         auto* remove = window.findChild<QPushButton*>("btnDelete");
         auto* load = window.findChild<QPushButton*>("btnLoad");
         auto* source = window.findChild<QComboBox*>("cbCloud");
@@ -242,7 +272,7 @@ private slots:
         check(window, "Short");
         window.on_download_checked();
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
-        QCOMPARE(sizeOf("ipa/cut.bin"), qint64(999));
+        QCOMPARE(sizeOf("ipa/cut.bin.part"), qint64(999));
         QCOMPARE(status(window, "Short"), QString("Not Loaded"));
     }
 
@@ -261,7 +291,9 @@ private slots:
         window.on_download_checked();
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
         auto* line = window.findChild<QLabel*>("labProgress");
-        const QString told = "2 files not downloaded: The server answered 404 Not Found";
+        // The transfers run side by side: either may fail first.
+        const QString first = line->text().contains("missing1.bin") ? "missing1.bin" : "missing2.bin";
+        const QString told = "2 files not downloaded: " + first + ": The server answered 404 Not Found";
         QVERIFY2(line->text().startsWith(told), qPrintable(line->text()));
         QVERIFY(line->isVisibleTo(&window));
         QCOMPARE(line->palette().color(QPalette::WindowText),
@@ -284,12 +316,13 @@ private slots:
         QTest::addColumn<QString>("workload");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("told");
-        QTest::addColumn<bool>("kept");   // the file stays in the models folder
-        QTest::newRow("silent server") << "Silent" << "ipa/silent.bin"
-                                       << "1 file not downloaded: Timed out: nothing came from the server for 0.3 s"
-                                       << true;
+        QTest::addColumn<bool>("kept");   // its part stays in the models folder
+        QTest::newRow("silent server")
+            << "Silent" << "ipa/silent.bin"
+            << "1 file not downloaded: silent.bin: Timed out: nothing came from the server for 0.3 s" << true;
         QTest::newRow("wrong bytes") << "Corrupt" << "vae/corrupt.bin"
-                                     << "1 file not downloaded: checksum mismatch" << false;
+                                     << "1 file not downloaded: corrupt.bin: checksum mismatch, moved to the trash"
+                                     << false;
     }
     void runSummaryTellsWhy()
     {
@@ -297,18 +330,84 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, told);
         QFETCH(bool, kept);
-        const int saved = Transfer::idle_timeout_ms;
-        Transfer::idle_timeout_ms = 300;
         UIWorkload window;
+        window.set_transfer_timeout(300);
         check(window, workload);
         if (!kept)
             QTest::ignoreMessage(QtCriticalMsg, qPrintable("Checksum mismatch of " + modelsRoot() + "/" + file));
         window.on_download_checked();
-        Transfer::idle_timeout_ms = saved;
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
         QCOMPARE(window.findChild<QLabel*>("labProgress")->text(), told);
         QCOMPARE(status(window, workload), QString("Not Loaded"));
-        QCOMPARE(QFileInfo::exists(modelsRoot() + "/" + file), kept);
+        QVERIFY(!QFileInfo::exists(modelsRoot() + "/" + file));
+        QCOMPARE(QFileInfo::exists(modelsRoot() + "/" + file + ".part"), kept);
+    }
+
+    // Amounts never go back when a file fails, the rate counts only what came
+    // in this run (not the resumed part), and every amount has its unit.
+    void progressTellsTheTruth()
+    {
+        TestSupport::writeFile(modelsRoot() + "/unet/resumed.bin.part", QByteArray(resumedOnDisk, 'r'));
+        UIWorkload window;
+        check(window, "Mixed");
+        // What is left to fetch: the part on disk counts.
+        QVERIFY2(window.findChild<QPushButton*>("btnLoad")->text().endsWith(
+                     "(" + format_size(sizeResumed - resumedOnDisk + 4 * sizeShort) + ")"),
+                 qPrintable(window.findChild<QPushButton*>("btnLoad")->text()));
+        auto* line = window.findChild<QLabel*>("labProgress");
+        const QRegularExpression shape("^(.+) of (.+) \\((.+)/sec\\)$");
+        QStringList seen;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (window.isBusy() && shape.match(line->text()).hasMatch()
+                && (seen.isEmpty() || seen.last() != line->text()))
+                seen << line->text();
+        });
+        sampler.start(50);
+        window.on_download_checked();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 20000);
+        sampler.stop();
+
+        QVERIFY2(seen.size() >= 3, qPrintable(seen.join(" | ")));
+        qint64 done = 0;
+        qint64 total = 0;
+        for (const QString& text : seen) {
+            const QRegularExpressionMatch match = shape.match(text);
+            for (int i = 1; i <= 3; ++i)
+                QVERIFY2(QRegularExpression("^[0-9.]+ (B|KB|MB|GB)$").match(match.captured(i)).hasMatch(), qPrintable(text));
+            QVERIFY2(bytesOf(match.captured(1)) >= done && bytesOf(match.captured(2)) >= total, qPrintable(seen.join(" | ")));
+            done = bytesOf(match.captured(1));
+            total = bytesOf(match.captured(2));
+            // nginx sends each file at 64 KiB a second; the 2 MiB on disk are no speed.
+            QVERIFY2(bytesOf(match.captured(3)) < (512 << 10), qPrintable(seen.join(" | ")));
+        }
+        QCOMPARE(line->text(), QString("1 file not downloaded: short.bin: The server sent %1 of %2 bytes")
+                                   .arg(sizeShort)
+                                   .arg(4 * sizeShort));
+        QCOMPARE(sizeOf("unet/resumed.bin"), sizeResumed);
+    }
+
+    // A program ended between the last byte and the digest leaves a part of
+    // the full size with unchecked bytes: never Ready, never in config.json;
+    // the next download fetches it afresh.
+    void uncheckedPartIsNotReady()
+    {
+        TestSupport::writeFile(modelsRoot() + "/clipv/killed.bin.part", QByteArray(sizeA, 'x'));
+        {
+            UIWorkload window;
+            QCOMPARE(status(window, "Killed"), QString("Not Loaded"));
+        }
+        const json written = json::parse(TestSupport::readFile(modelsRoot() + "/config.json").toStdString());
+        for (const json& listed : written.value("models", json::array()))
+            QVERIFY(listed.dump().find("killed.bin") == std::string::npos);
+
+        UIWorkload window;
+        check(window, "Killed");
+        window.on_download_checked();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
+        QCOMPARE(status(window, "Killed"), QString("Ready"));
+        QCOMPARE(TestSupport::readFile(modelsRoot() + "/clipv/killed.bin"), QByteArray(sizeA, 'a'));
+        QVERIFY(!QFileInfo::exists(modelsRoot() + "/clipv/killed.bin.part"));
     }
 
     void freeSpaceExactlyEqualRefuses()

@@ -265,8 +265,8 @@ private slots:
     {
         QTest::addColumn<quint64>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << quint64(0) << "0";
-        QTest::newRow("below a KB") << quint64(1023) << "1023";
+        QTest::newRow("zero") << quint64(0) << "0 B";
+        QTest::newRow("below a KB") << quint64(1023) << "1023 B";
         QTest::newRow("one KB") << quint64(1024) << "1.0 KB";
         QTest::newRow("KB and a half") << quint64(1536) << "1.5 KB";
         QTest::newRow("just below a MB") << quint64(1048575) << "1024.0 KB";

@@ -4,6 +4,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -54,6 +55,12 @@ QUrl FaultServer::url(const QString& path) const
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path));
 }
 
+void FaultServer::drop_connections()
+{
+    for (QTcpSocket* socket : server.findChildren<QTcpSocket*>())
+        socket->abort();
+}
+
 void FaultServer::accept()
 {
     while (QTcpSocket* socket = server.nextPendingConnection()) {
@@ -100,11 +107,40 @@ void FaultServer::answer(QTcpSocket* socket, const QByteArray& request)
         reply = response("200 OK", lengthHeader(2 * body.size()), body + body);
     } else if (path == "/silent") {
         return;
+    } else if (path == "/drip") {
+        socket->write(response("200 OK", lengthHeader(body.size()), QByteArray()));
+        auto sent = std::make_shared<int>(0);
+        trickle(socket, 100, [this, sent] { return body.mid((*sent)++, 1); });
+        return;
+    } else if (path == "/hold") {
+        socket->write("HTTP/1.1 200 OK\r\n" + lengthHeader(body.size()) + "\r\n" + body);
+        return;
+    } else if (path == "/endless-headers") {
+        socket->write("HTTP/1.1 200 OK\r\n");
+        const QByteArray lines = QByteArray("X-Filler: " + QByteArray(1000, 'x') + "\r\n").repeated(16);
+        trickle(socket, 1, [lines] { return lines; });
+        return;
     } else {
         reply = response("404 Not Found", lengthHeader(0), QByteArray());
     }
     socket->write(reply);
     socket->disconnectFromHost();
+}
+
+void FaultServer::trickle(QTcpSocket* socket, int interval, std::function<QByteArray()> next)
+{
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, next] {
+        // As fast as the client takes it, no faster.
+        if (socket->bytesToWrite() > (1 << 20))
+            return;
+        const QByteArray piece = next();
+        if (piece.isEmpty() || socket->state() != QAbstractSocket::ConnectedState)
+            timer->stop();
+        else
+            socket->write(piece);
+    });
+    timer->start(interval);
 }
 
 } // namespace TestSupport

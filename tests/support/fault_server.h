@@ -9,11 +9,16 @@
 //   /gzip          the whole body gzip-compressed, whatever the request accepts
 //   /longer        the whole body and as many bytes again, announced as one body
 //   /silent        reads the request and never answers
+//   /drip          announces the whole body and sends one byte of it every 100 ms
+//   /hold          sends the whole body and keeps the connection open
+//   /endless-headers  sends the status line, then header lines without end
 #pragma once
 
 #include <QByteArray>
 #include <QTcpServer>
 #include <QUrl>
+
+#include <functional>
 
 class QTcpSocket;
 
@@ -27,10 +32,15 @@ public:
     // Listens on a free port; false when none could be had.
     bool listen();
     QUrl url(const QString& path) const;
+    // Closes every connection it has open.
+    void drop_connections();
 
 private:
     void accept();
     void answer(QTcpSocket* socket, const QByteArray& request);
+    // Sends what `next` gives every `interval` ms, until it gives nothing or
+    // the connection is gone.
+    void trickle(QTcpSocket* socket, int interval, std::function<QByteArray()> next);
 
     QTcpServer server;
     QByteArray body;

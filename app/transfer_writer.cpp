@@ -1,0 +1,223 @@
+#include "app/transfer_writer.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// What may wait for the disk and the hash; beyond it the reader is told to
+// wait, which leaves the reply to fill its buffer and stops the socket.
+constexpr qint64 queueBytes = 512 << 10;
+// The resumed part of a file is read back in pieces of this size to be hashed.
+constexpr qint64 partReadBytes = 512 << 10;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Transfer", text);
+}
+
+} // namespace
+
+TransferWriter::TransferWriter(QFile& file, bool hashing, std::function<void()> on_room)
+    : file(file), hashing(hashing), on_room(std::move(on_room)), writer([this] { write_loop(); })
+{
+    if (hashing)
+        hasher = std::thread([this] { hash_loop(); });
+    else
+        hash_stopped = true;
+}
+
+TransferWriter::~TransferWriter()
+{
+    stop_hashing();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    wake.notify_one();
+    hash_wake.notify_one();
+    writer.join();
+    if (hasher.joinable())
+        hasher.join();
+}
+
+void TransferWriter::hash_existing_part(qint64 bytes)
+{
+    if (!hashing || bytes <= 0)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        unhashed_part = bytes;
+    }
+    hash_wake.notify_one();
+}
+
+void TransferWriter::stop_hashing()
+{
+    hash_stopped = true;
+    hash_wake.notify_one();
+}
+
+void TransferWriter::push(const QByteArray& chunk)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (failure)
+            return;
+        queue.push_back(chunk);
+        queued += chunk.size();
+    }
+    wake.notify_one();
+}
+
+bool TransferWriter::has_room()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    waiting_for_room = queued + hash_queued >= queueBytes;
+    return !waiting_for_room;
+}
+
+void TransferWriter::close(std::function<void()> finished)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!all_done()) {
+        on_finished = std::move(finished);
+        return;
+    }
+    lock.unlock();
+    finished();
+}
+
+qint64 TransferWriter::written() const
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    return written_bytes;
+}
+
+Sha256::Digest TransferWriter::digest()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    return hash.result();
+}
+
+std::unique_ptr<TransferWriter::Failure> TransferWriter::take_failure()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    return std::move(failure);
+}
+
+void TransferWriter::write_loop()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (queue.empty())
+            return;
+        // Stays queued while it is written, so that all_done() counts it.
+        const QByteArray chunk = queue.front();
+        lock.unlock();
+        qint64 done = 0;
+        qint64 step = 0;
+        // A short write sets no error text; the next attempt reports the system's reason.
+        while (done < chunk.size() && (step = file.write(chunk.constData() + done, chunk.size() - done)) > 0)
+            done += step;
+        lock.lock();
+        written_bytes += done;
+        // A failed read-back of the resumed part has emptied the queue meanwhile.
+        if (!queue.empty()) {
+            queued -= chunk.size();
+            queue.pop_front();
+        }
+        if (done > 0 && !hash_stopped) {
+            hash_queue.push_back(done == chunk.size() ? chunk : chunk.left(int(done)));
+            hash_queued += done;
+            hash_wake.notify_one();
+        }
+        if (done != chunk.size()) {
+            auto failed = std::make_unique<Failure>();
+            failed->log = QStringLiteral("Error writing %1: %2 of %3 bytes written, %4")
+                              .arg(file.fileName())
+                              .arg(done)
+                              .arg(chunk.size())
+                              .arg(file.errorString());
+            failed->reason = tr("Error writing %1: %2").arg(file.fileName(), file.errorString());
+            fail(std::move(failed));
+        }
+        after_progress();
+    }
+}
+
+void TransferWriter::hash_loop()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        hash_wake.wait(lock, [this] { return stopping || !hash_queue.empty() || unhashed_part > 0; });
+        if (unhashed_part > 0) {
+            const qint64 bytes = unhashed_part;
+            lock.unlock();
+            std::unique_ptr<Failure> failed = hash_part(bytes);
+            lock.lock();
+            unhashed_part = 0;
+            if (failed)
+                fail(std::move(failed));
+            after_progress();
+            continue;
+        }
+        if (hash_queue.empty())
+            return;
+        const QByteArray chunk = hash_queue.front();
+        lock.unlock();
+        if (!hash_stopped)
+            hash.add(chunk.constData(), std::size_t(chunk.size()));
+        lock.lock();
+        hash_queued -= chunk.size();
+        hash_queue.pop_front();
+        after_progress();
+    }
+}
+
+bool TransferWriter::all_done() const
+{
+    return queue.empty() && hash_queue.empty() && unhashed_part == 0;
+}
+
+void TransferWriter::after_progress()
+{
+    if (waiting_for_room && queued + hash_queued <= queueBytes / 2) {
+        waiting_for_room = false;
+        on_room();
+    }
+    if (on_finished && all_done())
+        std::exchange(on_finished, nullptr)();
+}
+
+void TransferWriter::fail(std::unique_ptr<Failure> failed)
+{
+    failure = std::move(failed);
+    queue.clear();
+    queued = 0;
+}
+
+std::unique_ptr<TransferWriter::Failure> TransferWriter::hash_part(qint64 bytes)
+{
+    QFile part(file.fileName());
+    QByteArray piece(int(std::min(bytes, partReadBytes)), Qt::Uninitialized);
+    qint64 left = bytes;
+    if (part.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        qint64 step = 0;
+        while (left > 0 && !hash_stopped
+               && (step = part.read(piece.data(), std::min(left, qint64(piece.size())))) > 0) {
+            hash.add(piece.constData(), std::size_t(step));
+            left -= step;
+        }
+    }
+    if (left == 0 || hash_stopped)
+        return nullptr;
+    auto failed = std::make_unique<Failure>();
+    failed->log = QStringLiteral("Error reading %1: %2 of %3 bytes read, %4")
+                      .arg(file.fileName())
+                      .arg(bytes - left)
+                      .arg(bytes)
+                      .arg(part.errorString());
+    failed->reason = tr("Error reading %1: %2").arg(file.fileName(), part.errorString());
+    return failed;
+}
