@@ -1,23 +1,34 @@
 #include "app/fmodel.h"
 
+#include "gui/ui_scale.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
 
+// 8 x 8 at scale 1, growing with the UI scale as the text beside it does. The
+// view's margins between a decoration and its text are fixed pixels: the part
+// of the gap that the scale adds is transparent room at the dot's right.
 QPixmap status_dot(const QColor& colour)
 {
-    QPixmap dot(8, 8);
+    const double scale = Bramo::Style::currentScale();
+    const int side = int(std::lround(8 * scale));
+    const int gap = 2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    QPixmap dot(side + int(std::lround(gap * scale)) - gap, side);
     dot.fill(Qt::transparent);
     QPainter painter(&dot);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(colour);
+    painter.setPen(QPen(colour, scale));
     painter.setBrush(colour);
-    painter.drawEllipse(dot.rect().adjusted(1, 1, -1, -1));
+    painter.drawEllipse(QRectF(scale, scale, side - 2 * scale, side - 2 * scale));
     return dot;
 }
 

@@ -59,9 +59,11 @@ std::uint64_t sizeOf(const std::string& path)
 
 } // namespace
 
+// Without a models folder nothing is installed: a relative path would read the
+// files of whatever folder the program runs in.
 std::uint64_t ModelStore::size_on_disk(const GNN::ModelFile& file)
 {
-    return sizeOf(file_path(file));
+    return root.empty() ? 0 : sizeOf(file_path(file));
 }
 
 std::string ModelStore::part_path(const GNN::ModelFile& file)
@@ -71,7 +73,7 @@ std::string ModelStore::part_path(const GNN::ModelFile& file)
 
 std::uint64_t ModelStore::part_size(const GNN::ModelFile& file)
 {
-    return sizeOf(part_path(file));
+    return root.empty() ? 0 : sizeOf(part_path(file));
 }
 
 bool ModelStore::file_complete(const GNN::ModelFile& file)

@@ -36,6 +36,9 @@ UIWorkload::UIWorkload(QWidget* parent)
     setWindowIcon(QGuiApplication::windowIcon());
     ui->setupUi(this);
     addTitleBarMargin(ui->verticalLayout_2, TitleBand);
+    // Not resizable from its edges and without a maximise button: the window is
+    // its layout's size, and the window manager is told so.
+    ui->verticalLayout_2->setSizeConstraint(QLayout::SetFixedSize);
     if (Bramo::Style::productUsesModernStyle())
         setAttribute(Qt::WA_TranslucentBackground);
     ui->progress->hide();

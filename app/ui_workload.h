@@ -46,6 +46,9 @@ public:
     // Download and delete buttons.
     qint64 used_bytes() const;
     void update_buttons();
+    // Without a models folder there is nowhere to download to or delete from:
+    // tells how to set one up and returns true.
+    bool refuse_without_models_folder();
 
     // The service's config.json and the settings page.
     void load_server_settings();

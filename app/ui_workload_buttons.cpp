@@ -6,6 +6,7 @@
 #include "app/ui_workload_form.h"
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <set>
@@ -40,4 +41,15 @@ void UIWorkload::update_buttons()
     if (to_download != 0)
         loadText += QStringLiteral(" (") + format_size(quint64(to_download)) + QLatin1Char(')');
     ui->btnLoad->setText(loadText);
+}
+
+bool UIWorkload::refuse_without_models_folder()
+{
+    if (!program_store().root.empty())
+        return false;
+    QMessageBox::critical(this, tr("Error"),
+                          tr("No models folder is set up. Installing the service sets one up:\n"
+                             "bramo-quelmo --install [models folder]"),
+                          QMessageBox::Ok);
+    return true;
 }

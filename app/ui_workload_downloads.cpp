@@ -37,6 +37,8 @@ std::unique_ptr<Transfer> UIWorkload::init_transfer(const GNN::ModelFile& file, 
 
 void UIWorkload::on_download_checked()
 {
+    if (refuse_without_models_folder())
+        return;
     if (busy) {
         show_error(QStringLiteral("Already loading!"));
         return;

@@ -88,6 +88,8 @@ QString moveConfigJson(const QString& oldRoot, const QString& newRoot)
 
 void UIWorkload::on_delete_checked()
 {
+    if (refuse_without_models_folder())
+        return;
     show_info(QStringLiteral("Deleting files..."));
     ModelStore& store = program_store();
     int count = 0;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMetaObject>
+#include <QRegularExpressionValidator>
 
 namespace Ui {
 
@@ -86,6 +87,10 @@ QLineEdit* numberEdit(QWidget* parent, const char* name, int maximumLength)
     setFixedPolicy(edit, QSizePolicy::Preferred, QSizePolicy::Fixed);
     edit->setMaximumWidth(100);
     edit->setMaxLength(maximumLength);
+    // Digits only, refused as they are typed. Not an input mask: a click right
+    // of the digits would put the cursor past the mask's last place, where
+    // every digit typed is dropped.
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
 }
 
@@ -161,12 +166,22 @@ void UIWorkload::setupUi(QWidget* w)
     frmProgress = named<QFrame>(w, "frmProgress");
     frmProgress->setFrameShape(QFrame::NoFrame);
     frmProgress->setFrameShadow(QFrame::Plain);
+    // The line takes the window's width and never asks for more: a long message
+    // is elided instead of widening the window.
+    frmProgress->setSizePolicy(QSizePolicy::Ignored, frmProgress->sizePolicy().verticalPolicy());
     horizontalLayout_9 = layout<QHBoxLayout>("horizontalLayout_9", -1, 7, 0, 7, 0);
     frmProgress->setLayout(horizontalLayout_9);
-    labProgress = named<QLabel>(frmProgress, "labProgress");
+    labProgress = named<ElidedLabel>(frmProgress, "labProgress");
+    // Its height is kept while it is hidden, so the first message does not make
+    // the window taller.
+    QSizePolicy linePolicy = labProgress->sizePolicy();
+    linePolicy.setRetainSizeWhenHidden(true);
+    labProgress->setSizePolicy(linePolicy);
     horizontalLayout_9->addWidget(labProgress);
     progress = named<QProgressBar>(frmProgress, "progress");
-    QSizePolicy progressPolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As tall as the line it shares with the message, so that a download run
+    // does not make the window taller either.
+    QSizePolicy progressPolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     progressPolicy.setHorizontalStretch(255);
     progress->setSizePolicy(progressPolicy);
     progress->setValue(0);

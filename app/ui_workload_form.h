@@ -2,6 +2,8 @@
 // object names are how the rest of the program addresses the controls.
 #pragma once
 
+#include "app/elided_label.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -132,7 +134,7 @@ public:
     QSpacerItem* verticalSpacer_2;
     QFrame* frmProgress;
     QHBoxLayout* horizontalLayout_9;
-    QLabel* labProgress;
+    ElidedLabel* labProgress;
     QProgressBar* progress;
 
     void setupUi(QWidget* w);

@@ -163,6 +163,12 @@
         <translation>Move Models Folder</translation>
     </message>
     <message>
+        <source>No models folder is set up. Installing the service sets one up:
+bramo-quelmo --install [models folder]</source>
+        <translation>No models folder is set up. Installing the service sets one up:
+bramo-quelmo --install [models folder]</translation>
+    </message>
+    <message>
         <source>No response</source>
         <translation>No response</translation>
     </message>

@@ -20,6 +20,26 @@
         <translation>Сервер прислал %1 байт из %2</translation>
     </message>
     <message>
+        <source>Error reading %1: %2</source>
+        <translation>Ошибка чтения %1: %2</translation>
+    </message>
+    <message>
+        <source>The server sent the file compressed (%1), which was not asked for</source>
+        <translation>Сервер прислал файл в сжатом виде (%1), хотя об этом не просили</translation>
+    </message>
+    <message>
+        <source>The server sent more than the %1 bytes of the file</source>
+        <translation>Сервер прислал больше %1 байт файла</translation>
+    </message>
+    <message>
+        <source>checksum mismatch</source>
+        <translation>контрольная сумма не совпадает</translation>
+    </message>
+    <message>
+        <source>Timed out: nothing came from the server for %1 s</source>
+        <translation>Время ожидания истекло: от сервера ничего не приходило %1 с</translation>
+    </message>
+    <message>
         <source>Timed out: less than 1 KB came from the server in %1 s</source>
         <translation>Время ожидания истекло: за %1 с от сервера пришло меньше 1 КБ</translation>
     </message>
@@ -127,6 +147,10 @@
         <translation>Ошибка записи %1: %2</translation>
     </message>
     <message>
+        <source>Error parsing %1 %2</source>
+        <translation>Ошибка разбора %1 %2</translation>
+    </message>
+    <message>
         <source>Error moving folder: </source>
         <translation>Ошибка перемещения папки: </translation>
     </message>
@@ -197,6 +221,12 @@
     <message>
         <source>Move Models Folder</source>
         <translation>Переместить папку моделей</translation>
+    </message>
+    <message>
+        <source>No models folder is set up. Installing the service sets one up:
+bramo-quelmo --install [models folder]</source>
+        <translation>Папка моделей не задана. Её задаёт установка службы:
+bramo-quelmo --install [папка моделей]</translation>
     </message>
     <message>
         <source>No response</source>

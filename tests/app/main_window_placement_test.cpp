@@ -1,6 +1,5 @@
-// The main window's place on a screen with a window manager: it opens centred
-// each time, also when it grows right after it was shown (the first status
-// request fails and the message line takes its room).
+// The main window on a screen with a window manager: it opens centred each time,
+// and its size is its layout's, whatever the window manager or a message asks.
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
@@ -12,7 +11,97 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void setUpService()
+{
+    auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+    service->setValue("models-root-path", modelsRoot());
+    service->sync();
+    QDir().mkpath(modelsRoot());
+    TestSupport::writeFile(modelsRoot() + "/config.json", serverConfig(closedPort()));
+}
+
+// A connection of its own, as a pager or another program has it.
+class XClient
+{
+public:
+    XClient() : connection(xcb_connect(nullptr, nullptr)) {}
+    ~XClient() { xcb_disconnect(connection); }
+
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    }
+
+    xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root; }
+
+    // What the window manager lets the user do with the window.
+    QList<xcb_atom_t> allowedActions(xcb_window_t window)
+    {
+        QList<xcb_atom_t> actions;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, window, atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM, 0, 64),
+            nullptr);
+        if (reply) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+                actions.append(values[i]);
+        }
+        std::free(reply);
+        return actions;
+    }
+
+    // Maximise as a pager asks the window manager to.
+    void requestMaximised(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("_NET_WM_STATE");
+        message.data.data32[0] = 1;
+        message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        message.data.data32[3] = 2;
+        xcb_send_event(connection, 0, root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+    }
+
+    void requestSize(xcb_window_t window, const QSize& size)
+    {
+        const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
+        xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(connection);
+    }
+
+    QSize size(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t* reply =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        const QSize value = reply ? QSize(reply->width, reply->height) : QSize();
+        std::free(reply);
+        return value;
+    }
+
+private:
+    xcb_connection_t* connection;
+};
+
+} // namespace
 
 class MainWindowPlacementTest : public QObject
 {
@@ -21,20 +110,16 @@ class MainWindowPlacementTest : public QObject
 private slots:
     void opensCentredEveryTime()
     {
-        auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
-        service->setValue("models-root-path", modelsRoot());
-        service->sync();
-        QDir().mkpath(modelsRoot());
-        TestSupport::writeFile(modelsRoot() + "/config.json", serverConfig(closedPort()));
+        setUpService();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
 
         for (int start = 0; start < 6; ++start) {
             UIWorkload window;
-            const QSize opening = window.size();
             window.show();
+            const QSize opening = window.size();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QTRY_COMPARE(window.serverStatus(), 3);
-            // Long enough for the window manager's late reports and the window's growth.
+            // Long enough for the window manager's late reports.
             QTest::qWait(500);
             const QPoint centred((screen.width() - opening.width()) / 2,
                                  (screen.height() - opening.height()) / 2);
@@ -42,6 +127,37 @@ private slots:
             QVERIFY2((actual - centred).manhattanLength() <= 40,
                      qPrintable(QStringLiteral("start %1 at %2,%3").arg(start).arg(actual.x()).arg(actual.y())));
         }
+    }
+
+    // Not resizable from its edges and without a maximise button: the window
+    // manager offers neither, and neither it nor a message changes the size.
+    void keepsItsLayoutsSize()
+    {
+        setUpService();
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QSize laidOut = window.size();
+        QCOMPARE(window.minimumSize(), laidOut);
+        QCOMPARE(window.maximumSize(), laidOut);
+        // The first message: the status request's "Connection refused".
+        QTRY_COMPARE(window.serverStatus(), 3);
+
+        XClient x;
+        const xcb_window_t id = xcb_window_t(window.winId());
+        QTRY_VERIFY(!x.allowedActions(id).isEmpty());
+        const QList<xcb_atom_t> actions = x.allowedActions(id);
+        for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                   "_NET_WM_ACTION_MAXIMIZE_VERT"})
+            QVERIFY2(!actions.contains(x.atom(action)), action);
+
+        x.requestMaximised(id);
+        x.requestSize(id, QSize(1100, 800));
+        window.show_error("Error writing " + modelsRoot() + "/" + QString(190, 'p') + "/config.json: "
+                          "No space left on device");
+        QTest::qWait(500);
+        QCOMPARE(window.size(), laidOut);
+        QCOMPARE(x.size(id), laidOut);
     }
 };
 

@@ -54,13 +54,21 @@ private slots:
 
     void inputLimits()
     {
+        // Digits only, refused as they are typed, and no more than the field holds.
         ui.edPort->clear();
         QTest::keyClicks(ui.edPort, "1234567");
         QCOMPARE(ui.edPort->text(), QString("12345"));
-        // A letter stays where it was typed, for "Apply Settings" to name the field.
         ui.edAfter->clear();
-        QTest::keyClicks(ui.edAfter, "9x876");
-        QCOMPARE(ui.edAfter->text(), QString("9x8"));
+        QTest::keyClicks(ui.edAfter, "9x 8-76");
+        QCOMPARE(ui.edAfter->text(), QString("987"));
+        // Digits typed after a click right of the text are kept.
+        ui.edPort->setText("80");
+        QTest::mouseClick(ui.edPort, Qt::LeftButton, {}, QPoint(ui.edPort->width() - 4, ui.edPort->height() / 2));
+        QTest::keyClicks(ui.edPort, "80");
+        QCOMPARE(ui.edPort->text(), QString("8080"));
+        ui.edPort->selectAll();
+        QTest::keyClicks(ui.edPort, "a");
+        QCOMPARE(ui.edPort->text(), QString("8080"));
         QCOMPARE(ui.sbVRAM->singleStep(), 0.1);
         QCOMPARE(ui.sbVRAM->minimum(), 0.0);
         QCOMPARE(ui.sbVRAM->maximum(), 32.0);
@@ -70,26 +78,37 @@ private slots:
     void translations_data()
     {
         QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("display");
-        QTest::newRow("en download") << "harbell_en" << "Download Checked" << "Download Selected";
-        QTest::newRow("en config") << "harbell_en" << "!Config" << "Configuration file not found!";
-        QTest::newRow("en identity") << "harbell_en" << "Models" << "Models";
-        QTest::newRow("en no message") << "harbell_en" << "Connecting, loading models, and using resources"
+        QTest::newRow("en download") << "harbell_en" << "UIWorkload" << "Download Checked" << "Download Selected";
+        QTest::newRow("en config") << "harbell_en" << "UIWorkload" << "!Config" << "Configuration file not found!";
+        QTest::newRow("en identity") << "harbell_en" << "UIWorkload" << "Models" << "Models";
+        QTest::newRow("en no message") << "harbell_en" << "UIWorkload"
+                                       << "Connecting, loading models, and using resources"
                                        << "Connecting, loading models, and using resources";
-        QTest::newRow("ru subtitle") << "harbell_ru" << "Connecting, loading models, and using resources"
+        QTest::newRow("ru subtitle") << "harbell_ru" << "UIWorkload"
+                                     << "Connecting, loading models, and using resources"
                                      << "Подключение, загрузка моделей и использование ресурсов";
-        QTest::newRow("ru no parse message") << "harbell_ru" << "Error parsing %1 %2" << "Error parsing %1 %2";
+        QTest::newRow("ru parse error") << "harbell_ru" << "UIWorkload" << "Error parsing %1 %2"
+                                        << "Ошибка разбора %1 %2";
+        QTest::newRow("ru download read error") << "harbell_ru" << "Transfer" << "Error reading %1: %2"
+                                                << "Ошибка чтения %1: %2";
+        QTest::newRow("ru too many bytes") << "harbell_ru" << "Transfer"
+                                           << "The server sent more than the %1 bytes of the file"
+                                           << "Сервер прислал больше %1 байт файла";
     }
     void translations()
     {
         QFETCH(QString, file);
+        QFETCH(QString, context);
         QFETCH(QString, source);
         QFETCH(QString, display);
         QTranslator translator;
         QVERIFY(translator.load(":/translate/Translations/" + file + ".qm"));
         QCoreApplication::installTranslator(&translator);
-        QCOMPARE(QCoreApplication::translate("UIWorkload", source.toUtf8().constData()), display);
+        QCOMPARE(QCoreApplication::translate(context.toLatin1().constData(), source.toUtf8().constData()),
+                 display);
         QCoreApplication::removeTranslator(&translator);
     }
 };

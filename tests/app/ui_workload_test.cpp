@@ -1,5 +1,7 @@
 // The main window over a temporary models folder, machine settings and config.json.
+#include "app/elided_label.h"
 #include "app/format_size.h"
+#include "app/program_data.h"
 #include "app/program_resources.h"
 #include "app/row_height_delegate.h"
 #include "app/ui_workload.h"
@@ -16,8 +18,12 @@
 #include "tests/support/sandbox.h"
 
 #include <QAbstractItemModel>
+#include <QDirIterator>
 #include <QHeaderView>
+#include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QTcpServer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
@@ -30,19 +36,32 @@ QString configPath()
 }
 
 // Sparse files of the catalog's sizes make a workload complete without the bytes.
-void placeFile(const QString& kind, const QString& name, qint64 size)
+void placeFile(const QString& folder, const QString& kind, const QString& name, qint64 size)
 {
-    QDir().mkpath(modelsRoot() + "/" + kind);
-    QFile file(modelsRoot() + "/" + kind + "/" + name);
+    QDir().mkpath(folder + "/" + kind);
+    QFile file(folder + "/" + kind + "/" + name);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.resize(size));
 }
 
-void placeIpAdapterWorkload()
+void placeIpAdapterWorkload(const QString& folder = modelsRoot())
 {
-    placeFile("unet", "v1-5-pruned-emaonly.safetensors", 4265146304);
-    placeFile("ipa", "ip-adapter_sd15.safetensors", 44642768);
-    placeFile("clipv", "ip-adapter-image-encoder-vit-h.safetensors", 2528373448);
+    placeFile(folder, "unet", "v1-5-pruned-emaonly.safetensors", 4265146304);
+    placeFile(folder, "ipa", "ip-adapter_sd15.safetensors", 44642768);
+    placeFile(folder, "clipv", "ip-adapter-image-encoder-vit-h.safetensors", 2528373448);
+}
+
+// Every file and folder below `folder`, with its size.
+QStringList tree(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        entries << it.filePath() + " " + QString::number(it.fileInfo().size());
+    }
+    entries.sort();
+    return entries;
 }
 
 // Row of "SD 1.5 IP-Adapter" in the untagged group, sorted by name.
@@ -156,6 +175,92 @@ private slots:
         QCOMPARE(line->text(), QString());
     }
 
+    // A message never changes the window's size: the line's height is there
+    // before the first one, and a text too long for it is elided, whole in its
+    // tooltip.
+    void messageLineKeepsTheWindowsSize()
+    {
+        // A service that takes the status request and never answers: no message
+        // comes before the test's own.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        TestSupport::writeFile(configPath(), serverConfig(silent.serverPort()));
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(100);
+        const QSize laidOut = window.size();
+        auto* line = child<ElidedLabel>(window, "labProgress");
+        QVERIFY(!line->isVisible());
+        window.show_error("Connection refused");
+        QTest::qWait(50);
+        QCOMPARE(window.size(), laidOut);
+
+        const QString text = "Error writing " + modelsRoot() + "/" + QString(190, 'p')
+                             + "/config.json: No space left on device";
+        window.show_error(text);
+        QTest::qWait(50);
+        QCOMPARE(window.size(), laidOut);
+        QCOMPARE(line->text(), text);
+        const QString shown = line->shownText();
+        QVERIFY2(shown.startsWith("Error writing ") && shown.endsWith(": No space left on device")
+                     && shown.contains(QChar(0x2026)),
+                 qPrintable(shown));
+        QVERIFY(line->fontMetrics().horizontalAdvance(shown) <= line->contentsRect().width());
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), line->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(line, &help);
+        QTRY_COMPARE(QToolTip::text(), text);
+
+        // Beside the progress bar of a download run the line keeps room for its text.
+        child<QProgressBar>(window, "progress")->show();
+        window.show_info("1.21 GB of 3.40 GB (5.0 MB/sec)");
+        QTRY_COMPARE(line->shownText(), line->text());
+        QCOMPARE(window.size(), laidOut);
+        QCoreApplication::sendEvent(line, &help);
+        QTRY_VERIFY(QToolTip::text().isEmpty());
+    }
+
+    // Not installed: no models root, and the working folder holds someone's
+    // files named like a complete workload's.
+    void noModelsFolderNeitherDownloadsNorDeletes()
+    {
+        QTcpServer defaultPort;
+        if (!holdDefaultPort(defaultPort))
+            QSKIP("port 1234 is in use on this machine");
+        const QString work = TestSupport::Sandbox::current().root() + "/workdir";
+        placeIpAdapterWorkload(work);
+        const QStringList before = tree(work);
+        const QString previous = QDir::currentPath();
+        const auto restore = qScopeGuard([&] {
+            QDir::setCurrent(previous);
+            setServiceValues(QString(), modelsRoot());
+            program_store().root = modelsRoot().toStdString();
+            QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        });
+        // Should a download start after all, it goes nowhere but to a closed local port.
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", closedPort()));
+        setServiceValues(QString(), QString());
+        program_store().root.clear();
+        QDir::setCurrent(work);
+        boxes.boxes.clear();
+        {
+            UIWorkload window;
+            auto* model = child<QTreeView>(window, "tvWorkloads")->model();
+            QCOMPARE(ipAdapterRow(model, 1).data().toString(), QString("Not Loaded"));
+            model->setData(ipAdapterRow(model), Qt::Checked, Qt::CheckStateRole);
+            auto* load = child<QPushButton>(window, "btnLoad");
+            QVERIFY(load->isEnabled());
+            QTest::mouseClick(load, Qt::LeftButton);
+            QVERIFY(!window.isBusy());
+            window.on_delete_checked();
+        }
+        QCOMPARE(tree(work), before);
+        QCOMPARE(boxes.boxes.size(), 2);
+        for (const MessageBoxCatcher::Box& box : boxes.boxes)
+            QCOMPARE(box.text, QString("No models folder is set up. Installing the service sets one up:\n"
+                                       "bramo-quelmo --install [models folder]"));
+    }
+
     void sizes_data()
     {
         QTest::addColumn<quint64>("bytes");
@@ -211,24 +316,26 @@ private slots:
     void portField_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("port");
-        QTest::newRow("empty gives the file's") << "" << int(closedPort());
-        QTest::newRow("zero gives the file's") << "0" << int(closedPort());
-        QTest::newRow("highest") << "65535" << 65535;
-        QTest::newRow("too high gives the file's") << "65536" << int(closedPort());
-        QTest::newRow("letters give the file's") << "80a" << int(closedPort());
-        QTest::newRow("plain") << "8080" << 8080;
+        QTest::newRow("empty gives the file's") << "" << "" << int(closedPort());
+        QTest::newRow("zero gives the file's") << "0" << "0" << int(closedPort());
+        QTest::newRow("highest") << "65535" << "65535" << 65535;
+        QTest::newRow("too high gives the file's") << "65536" << "65536" << int(closedPort());
+        QTest::newRow("letters refused as typed") << "8a0" << "80" << 80;
+        QTest::newRow("plain") << "8080" << "8080" << 8080;
     }
     void portField()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, shown);
         QFETCH(int, port);
         UIWorkload window;
         auto* field = child<QLineEdit>(window, "edPort");
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, typed);
-        QCOMPARE(field->text(), typed);
+        QCOMPARE(field->text(), shown);
         QCOMPARE(window.serverSettings().listen_port, port);
     }
 
@@ -244,10 +351,9 @@ private slots:
         QTest::newRow("port zero") << "edPort" << "0" << port;
         QTest::newRow("port 65536") << "edPort" << "65536" << port;
         QTest::newRow("port 70000") << "edPort" << "70000" << port;
-        QTest::newRow("port with a letter") << "edPort" << "12a" << port;
         QTest::newRow("idle empty") << "edAfter" << "" << idle;
         QTest::newRow("idle zero") << "edAfter" << "0" << idle;
-        QTest::newRow("idle letters") << "edAfter" << "ab" << idle;
+        QTest::newRow("idle letters leave it empty") << "edAfter" << "ab" << idle;
     }
     void applyRefusesUnusableFields()
     {
@@ -409,6 +515,12 @@ private slots:
         QCOMPARE(mode->currentIndex(), 0);
         QCOMPARE(window.serverSettings().listen_ip, std::string("127.0.0.1"));
         QVERIFY(child<QPushButton>(window, "btnLoad")->text().startsWith("Загрузить"));
+        // Reasons and errors that end up inside Russian sentences are Russian too.
+        QCOMPARE(QCoreApplication::translate("Transfer", "checksum mismatch"),
+                 QString("контрольная сумма не совпадает"));
+        QCOMPARE(QCoreApplication::translate("Transfer", "Timed out: nothing came from the server for %1 s"),
+                 QString("Время ожидания истекло: от сервера ничего не приходило %1 с"));
+        QCOMPARE(QCoreApplication::translate("UIWorkload", "Error parsing %1 %2"), QString("Ошибка разбора %1 %2"));
         languages->setCurrentIndex(0);
         QCOMPARE(child<QPushButton>(window, "btnModels")->text(), QString("Models"));
     }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -47,6 +48,37 @@ QRect inWindow(QWidget* widget, UIWorkload& window)
 QSize pixmapSize(QLabel* label)
 {
     return label->pixmap(Qt::ReturnByValue).size();
+}
+
+struct DotOnScreen
+{
+    int width = -1;
+    int gap = -1;   // from the dot to the first text pixel
+};
+
+// The red dot of the first workload ("Not Loaded") as the list draws it, along
+// the line through its middle.
+DotOnScreen listDot(UIWorkload& window)
+{
+    auto* view = window.findChild<QTreeView*>("tvWorkloads");
+    const QModelIndex status = view->model()->index(0, 1, view->model()->index(0, 0));
+    const QRect cell = view->visualRect(status);
+    const QImage image = view->viewport()->grab().toImage();
+    int first = -1;
+    int last = -1;
+    DotOnScreen dot;
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+        const QColor colour = image.pixelColor(x, cell.center().y());
+        if (colour.red() > 150 && colour.green() < 100 && colour.blue() < 100) {
+            first = first < 0 ? x : first;
+            last = x;
+        } else if (last >= 0 && colour.lightness() > 150) {
+            dot.width = last - first + 1;
+            dot.gap = x - last - 1;
+            break;
+        }
+    }
+    return dot;
 }
 
 } // namespace
@@ -170,6 +202,34 @@ private slots:
         Bramo::Style::applyStyle(Bramo::Style::createStyle("ModernDarkShadow"), 1.0);
         window.set_server_status(2);
         check(1.0);
+    }
+
+    // The list's status dots grow with the text beside them, and so does the
+    // room between dot and text.
+    void listDotsFollowTheScale()
+    {
+        const auto measured = [](double scale) {
+            TestSupport::installLook(static_cast<Bramo::Style::ModernShadow*>(
+                                         Bramo::Style::createStyle("ModernDarkShadow")),
+                                     scale);
+            UIWorkload window;
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window))
+                return DotOnScreen();
+            return listDot(window);
+        };
+        const DotOnScreen designed = measured(1.0);
+        QVERIFY2(designed.width >= 5 && designed.gap >= 4,
+                 qPrintable(QString("%1 px, %2 px from the text").arg(designed.width).arg(designed.gap)));
+        for (double scale : {1.5, 2.0}) {
+            const DotOnScreen dot = measured(scale);
+            const QString seen = QString("at %1: %2 px, %3 px from the text (%4 and %5 at 1)")
+                                     .arg(scale).arg(dot.width).arg(dot.gap).arg(designed.width)
+                                     .arg(designed.gap);
+            // Within the pixels that antialiased edges win or lose.
+            QVERIFY2(qAbs(dot.width - designed.width * scale) <= 2, qPrintable(seen));
+            QVERIFY2(qAbs(dot.gap - designed.gap * scale) <= 2, qPrintable(seen));
+        }
     }
 };
 

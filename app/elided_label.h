@@ -1,0 +1,27 @@
+// A one-line label that never asks for more width than its layout gives it: a
+// text too long for it is drawn elided in the middle, whole in its tooltip. Its
+// height is one line of its font, with or without a text.
+#pragma once
+
+#include <QLabel>
+
+class ElidedLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The text as drawn in the label's present width.
+    QString shownText() const;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString oneLine() const;
+    QRect textArea() const;
+};
