@@ -247,6 +247,11 @@ void UIWorkload::follow_config_change()
 
 bool UIWorkload::on_start_service()
 {
+    // The restart under way starts the service as soon as the old one has ended.
+    if (restarting && service_running(serviceName)) {
+        show_status_restarting();
+        return false;
+    }
     restarting = false;
     if (start_service(serviceName)) {
         show_info(QStringLiteral("Service started"));
@@ -263,6 +268,8 @@ bool UIWorkload::on_start_service()
 
 void UIWorkload::on_stop_service()
 {
+    // A stop asked for while a restart waits ends the restart too.
+    restarting = false;
     if (stop_service(serviceName)) {
         // Answers still on their way are from before the stop, and nothing is followed.
         ++status_round;
@@ -303,7 +310,10 @@ void UIWorkload::restart_service()
         return;
     }
     show_status_restarting();
-    after_service_end([this] { on_start_service(); }, false);
+    after_service_end([this] {
+        if (restarting)
+            on_start_service();
+    }, false);
 }
 
 void UIWorkload::finish_restart()

@@ -351,6 +351,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!listening(moved), 15000);
     }
 
+    // Stop pressed while a restart waits ends the restart; Start pressed then
+    // leaves it to the restart, which starts the service once the old one ended.
+    void pressedWhileRestarting_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("runsAfterwards");
+        QTest::newRow("Stop") << "btnStop" << false;
+        QTest::newRow("Start") << "btnStart" << true;
+    }
+    void pressedWhileRestarting()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, runsAfterwards);
+        registerStandIn(true);
+        setStopDelay(1500);
+        UIWorkload window;
+        window.show();
+        window.on_start_service();
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        setStopDelay(0);
+        const int moved = freePort();
+        applyPort(window, moved);
+        QCOMPARE(statusText(window), QString("Restarting..."));
+        QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton);
+        // The old service ends after 1.5 s.
+        QTest::qWait(3000);
+        QCOMPARE(listening(moved), runsAfterwards);
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), runsAfterwards ? 2 : 1, 5000);
+        stopService();
+        QTRY_VERIFY_WITH_TIMEOUT(!listening(moved), 15000);
+    }
+
     // The status is asked again while the window is shown.
     void killedServiceIsSeen()
     {
