@@ -131,6 +131,8 @@ UIWorkload::UIWorkload(QWidget* parent)
 UIWorkload::~UIWorkload()
 {
     closing = true;
+    // A move still waiting never comes: the service goes on with its folder.
+    moving = false;
     finish_restart();
     apply_settings();
     delete ui;

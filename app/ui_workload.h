@@ -153,6 +153,9 @@ private:
     QTimer status_poll;
     // The window stopped the service and starts it again once it has ended.
     bool restarting = false;
+    // A models folder move waits for the service to end or runs: nothing starts
+    // the service until the files are in place.
+    bool moving = false;
     // Set by the destructor: nothing is left to wait on the event loop.
     bool closing = false;
     QNetworkAccessManager network;

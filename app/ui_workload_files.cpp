@@ -168,6 +168,7 @@ void UIWorkload::on_move_models_folder()
     dialog->setMinimumWidth(400);
     dialog->show();
     restarting = true;
+    moving = true;
     show_status_restarting();
     after_service_end([this, root, chosen, dialog] { move_models_folder(root, chosen, dialog); }, true);
 }
@@ -181,6 +182,7 @@ void UIWorkload::move_models_folder(const QString& root, const QString& chosen, 
     };
     moved_file_count = 0;
     const int result = move_folder(root, chosen, dialog);
+    moving = false;
     if (result != 0) {
         closeDialog();
         QMessageBox::critical(this, tr("Error"),

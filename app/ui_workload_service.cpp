@@ -247,8 +247,9 @@ void UIWorkload::follow_config_change()
 
 bool UIWorkload::on_start_service()
 {
-    // The restart under way starts the service as soon as the old one has ended.
-    if (restarting && service_running(serviceName)) {
+    // The restart under way starts the service as soon as the old one has ended;
+    // a move, once its files are in place.
+    if (moving || (restarting && service_running(serviceName))) {
         show_status_restarting();
         return false;
     }

@@ -463,6 +463,39 @@ private slots:
         program_store().root = modelsRoot().toStdString();
     }
 
+    // A move asked for while a restart waits: the restart does not start the
+    // service under the move, which goes on once the old service has ended.
+    void moveDuringRestart()
+    {
+        const QString target = TestSupport::Sandbox::current().root() + "/restart-move";
+        QDir().mkpath(target);
+        TestSupport::writeFile(modelsRoot() + "/vae/ae.safetensors", "vae");
+        registerStandIn(true);
+        setStopDelay(1500);
+        UIWorkload window;
+        window.show();
+        window.on_start_service();
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        setStopDelay(0);
+        const int moved = freePort();
+        applyPort(window, moved);
+        QCOMPARE(statusText(window), QString("Restarting..."));
+        answerFolderPicker(target);
+        window.on_move_models_folder();
+        // Before the time allowed for the stop has run out.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target + "/vae/ae.safetensors"), 8000);
+        QVERIFY2(messageLine(window) != "The service did not stop within 10 s", qPrintable(messageLine(window)));
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        QVERIFY(listening(moved));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
+        auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        settings->setValue("models-root-path", modelsRoot());
+        settings->sync();
+        program_store().root = modelsRoot().toStdString();
+        stopService();
+        QTRY_VERIFY_WITH_TIMEOUT(!listening(moved), 15000);
+    }
+
     void failedMoveLosesNothing()
     {
         // Folders cannot be made on a read-only file system.
