@@ -33,7 +33,7 @@ namespace {
 // speed.
 constexpr qint64 readBufferBytes = 512 << 10;
 // Each read tells Qt's network thread that buffer room was freed; TLS delivers
-// 4 KiB pieces, so reading each one as it comes costs more than the decryption.
+// 4 KiB records, so reading each one as it comes costs more than the decryption.
 constexpr qint64 readChunkBytes = readBufferBytes / 4;
 // A slow line reaches that size late; its bytes are taken at least this often.
 constexpr int readLatencyMs = 50;

@@ -7,7 +7,7 @@ namespace {
 // What may wait for the disk and the hash; beyond it the reader is told to
 // wait, which leaves the reply to fill its buffer and stops the socket.
 constexpr qint64 queueBytes = 512 << 10;
-// The resumed part of a file is read back in pieces of this size to be hashed.
+// The resumed part of a file is read back in blocks of this size to be hashed.
 constexpr qint64 partReadBytes = 512 << 10;
 
 QString tr(const char* text)
@@ -200,13 +200,13 @@ void TransferWriter::fail(std::unique_ptr<Failure> failed)
 std::unique_ptr<TransferWriter::Failure> TransferWriter::hash_part(qint64 bytes)
 {
     QFile part(file.fileName());
-    QByteArray piece(int(std::min(bytes, partReadBytes)), Qt::Uninitialized);
+    QByteArray block(int(std::min(bytes, partReadBytes)), Qt::Uninitialized);
     qint64 left = bytes;
     if (part.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         qint64 step = 0;
         while (left > 0 && !hash_stopped
-               && (step = part.read(piece.data(), std::min(left, qint64(piece.size())))) > 0) {
-            hash.add(piece.constData(), std::size_t(step));
+               && (step = part.read(block.data(), std::min(left, qint64(block.size())))) > 0) {
+            hash.add(block.constData(), std::size_t(step));
             left -= step;
         }
     }

@@ -134,11 +134,11 @@ void FaultServer::trickle(QTcpSocket* socket, int interval, std::function<QByteA
         // As fast as the client takes it, no faster.
         if (socket->bytesToWrite() > (1 << 20))
             return;
-        const QByteArray piece = next();
-        if (piece.isEmpty() || socket->state() != QAbstractSocket::ConnectedState)
+        const QByteArray chunk = next();
+        if (chunk.isEmpty() || socket->state() != QAbstractSocket::ConnectedState)
             timer->stop();
         else
-            socket->write(piece);
+            socket->write(chunk);
     });
     timer->start(interval);
 }
