@@ -149,6 +149,15 @@ qint64 servicePid()
     return TestSupport::readFile(Platform::servicePidFile("BramoQuelmo")).trimmed().toLongLong();
 }
 
+// After a move: the models folder back where the other tests expect it.
+void restoreModelsFolder()
+{
+    auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+    settings->setValue("models-root-path", modelsRoot());
+    settings->sync();
+    program_store().root = modelsRoot().toStdString();
+}
+
 } // namespace
 
 class UIWorkloadServiceTest : public QObject
@@ -456,11 +465,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
         QVERIFY2(meter.longestGap() < longestStall, qPrintable(QString::number(meter.longestGap())));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
-        // Back where the other tests expect the folder.
-        auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
-        settings->setValue("models-root-path", modelsRoot());
-        settings->sync();
-        program_store().root = modelsRoot().toStdString();
+        restoreModelsFolder();
     }
 
     // A move asked for while a restart waits: the restart does not start the
@@ -488,10 +493,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
         QVERIFY(listening(moved));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
-        auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
-        settings->setValue("models-root-path", modelsRoot());
-        settings->sync();
-        program_store().root = modelsRoot().toStdString();
+        restoreModelsFolder();
         stopService();
         QTRY_VERIFY_WITH_TIMEOUT(!listening(moved), 15000);
     }
