@@ -188,7 +188,9 @@ void TransferSession::pull(bool at_end)
         take(reply->readAll());
         return;
     }
-    if (reply->bytesAvailable() == 0)
+    // Only on_room ends a wait for the disk: a look at the writer's room in
+    // between would take its promise to tell, and the timeout would stay off.
+    if (waiting_for_room || reply->bytesAvailable() == 0)
         return;
     if (reply->bytesAvailable() < readChunkBytes && !since_read.hasExpired(readLatencyMs)) {
         // Taken a little later, so that a pause of the server does not hide it.

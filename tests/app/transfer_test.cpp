@@ -13,13 +13,19 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <dlfcn.h>
+
+#include <condition_variable>
 #include <csignal>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -61,6 +67,69 @@ struct End
     qint64 fetched = -1;
     QString error;
 };
+
+// A disk slower than the network, with the test setting its pace: while the gate
+// is shut, writes to the file it names wait; each let() lets one more through.
+class WriteGate
+{
+public:
+    void shut(const QString& path)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        name = QFile::encodeName(path).toStdString();
+        passes = 0;
+        shutGate = true;
+    }
+    void let()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ++passes;
+        changed.notify_all();
+    }
+    void open()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        shutGate = false;
+        changed.notify_all();
+    }
+    void pass(int fd)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!shutGate || !names(fd))
+            return;
+        changed.wait(lock, [this] { return !shutGate || passes > 0; });
+        if (shutGate)
+            --passes;
+    }
+
+private:
+    bool names(int fd) const
+    {
+        char link[4096];
+        const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t length = readlink(proc.c_str(), link, sizeof(link));
+        return length > 0 && std::string(link, size_t(length)) == name;
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::string name;
+    int passes = 0;
+    bool shutGate = false;
+};
+WriteGate writeGate;
+
+} // namespace
+
+// Every write(2) of the process comes here first; only the gated file waits.
+extern "C" ssize_t write(int fd, const void* data, size_t size)
+{
+    static const auto next = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(dlsym(RTLD_NEXT, "write"));
+    writeGate.pass(fd);
+    return next(fd, data, size);
+}
+
+namespace {
 
 // Clock ticks of CPU time each thread of this process has used so far.
 QMap<QString, qint64> threadTicks()
@@ -341,6 +410,47 @@ private slots:
         const QMap<QString, qint64> after = threadTicks();
         for (auto it = after.begin(); it != after.end(); ++it)
             QVERIFY2(it.value() - before.value(it.key()) < sysconf(_SC_CLK_TCK) / 10, qPrintable(it.key()));
+    }
+
+    // Room on the disk that comes back while more of the reply waits: the wait
+    // for the disk ends, and the timeout counts the server's silence again.
+    void timeoutHoldsAfterTheDiskCaughtUp()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTcpSocket* peer = nullptr;
+        connect(&server, &QTcpServer::newConnection, [&] { peer = server.nextPendingConnection(); });
+        // Four of them fill the writer's 512 KiB, however the socket splits them.
+        constexpr int piece = 128 << 10;
+        const QByteArray body = pattern(16 * piece, 9);
+        const QUrl url(QString("http://127.0.0.1:%1/paced").arg(server.serverPort()));
+        const GNN::ModelFile file = modelFile("paced.gguf", body.size(), url);
+        writeGate.shut(partOf(file));
+        Transfer* transfer = start(file, false, 300);
+        QVERIFY(transfer);
+        QByteArray request;
+        QTRY_VERIFY(peer && (request += peer->readAll()).contains("\r\n\r\n"));
+        peer->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
+        int sent = 0;
+        for (; sent < 4; ++sent) {
+            peer->write(body.mid(sent * piece, piece));
+            QTRY_COMPARE(transfer->fetched(), qint64(sent + 1) * piece);
+        }
+        // The next one waits for the disk.
+        peer->write(body.mid(sent++ * piece, piece));
+        QTest::qWait(200);
+        QCOMPARE(transfer->fetched(), qint64(4) * piece);
+        // One write reaches the disk: below the bound again, not yet down to half.
+        writeGate.let();
+        QTRY_VERIFY(QFileInfo(partOf(file)).size() > 0);
+        peer->write(body.mid(sent++ * piece, piece));
+        QTest::qWait(200);
+        // The disk catches up; the server says nothing more.
+        writeGate.open();
+        QVERIFY(waitForEnd(transfer));
+        QCOMPARE(ends.value(transfer).error, QString("Timed out: nothing came from the server for 0.3 s"));
+        QCOMPARE(ends.value(transfer).received, qint64(sent) * piece);
+        QCOMPARE(TestSupport::readFile(partOf(file)), body.left(sent * piece));
     }
 
     // The bytes must hash to the catalog's digest, a resumed part included;
