@@ -16,7 +16,7 @@
 class FModel;
 class QLabel;
 class QNetworkReply;
-class QProgressDialog;
+class MoveProgressDialog;
 struct Transfer;
 namespace GNN {
 struct ModelFile;
@@ -84,7 +84,7 @@ public:
     void on_delete_checked();
     void on_move_models_folder();
     // The move itself, once the service has ended; `dialog` goes with it.
-    void move_models_folder(const QString& root, const QString& chosen, QProgressDialog* dialog);
+    void move_models_folder(const QString& root, const QString& chosen, MoveProgressDialog* dialog);
 
     // Theme, language and the list's look.
     void update_theme_icon();

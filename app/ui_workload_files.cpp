@@ -2,6 +2,7 @@
 #include "app/config_json.h"
 #include "app/fmodel.h"
 #include "app/folder_operations.h"
+#include "app/move_progress_dialog.h"
 #include "app/format_size.h"
 #include "app/program_data.h"
 #include "app/service_control.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QStorageInfo>
 
 namespace {
@@ -160,12 +160,7 @@ void UIWorkload::on_move_models_folder()
     // The service must not hold the files while they move. While it ends the
     // window stays usable behind the dialog, which keeps the page as it is.
     on_stop_service();
-    auto* dialog = new QProgressDialog(tr("Waiting for the service to stop..."), QString(), 0,
-                                       stats.count, this);
-    dialog->setCancelButton(nullptr);
-    dialog->setMinimumDuration(0);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumWidth(400);
+    auto* dialog = new MoveProgressDialog(tr("Waiting for the service to stop..."), stats.count, this);
     dialog->show();
     restarting = true;
     moving = true;
@@ -173,13 +168,10 @@ void UIWorkload::on_move_models_folder()
     after_service_end([this, root, chosen, dialog] { move_models_folder(root, chosen, dialog); }, true);
 }
 
-void UIWorkload::move_models_folder(const QString& root, const QString& chosen, QProgressDialog* dialog)
+void UIWorkload::move_models_folder(const QString& root, const QString& chosen, MoveProgressDialog* dialog)
 {
     // Closed before any box: left open behind it, it paints as an empty frame.
-    const auto closeDialog = [dialog] {
-        dialog->close();
-        dialog->deleteLater();
-    };
+    const auto closeDialog = [dialog] { dialog->finish(); };
     moved_file_count = 0;
     const int result = move_folder(root, chosen, dialog);
     moving = false;

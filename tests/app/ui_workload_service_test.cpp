@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -461,7 +462,15 @@ private slots:
         window.on_move_models_folder();
         QCOMPARE(statusText(window), QString("Restarting..."));
         QVERIFY(QFile::exists(modelsRoot() + "/vae/ae.safetensors"));
+        // Neither Escape nor its close button ends the dialog, which keeps the
+        // window from use until the files are in place.
+        auto* dialog = window.findChild<QProgressDialog*>();
+        QVERIFY(dialog && dialog->isVisible());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog->close());
+        QVERIFY(dialog->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target + "/vae/ae.safetensors"), 5000);
+        QTRY_VERIFY(!window.findChild<QProgressDialog*>());
         QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
         QVERIFY2(meter.longestGap() < longestStall, qPrintable(QString::number(meter.longestGap())));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
