@@ -101,6 +101,12 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    QString status_text(int status) const;
+    // Sets the status line's text, as wide as the widest of the texts that follow
+    // each other: the window is its layout's size and would change width with each.
+    void show_status_text(const QString& text);
+    // The status shown again in the current language, a passing one included.
+    void show_current_status();
     void show_message(const QString& text);
     // In the message line while the window is shown; once it is closed, in a box
     // of its own, and in the log either way.

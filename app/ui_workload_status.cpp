@@ -13,26 +13,38 @@
 
 #include <cmath>
 
+QString UIWorkload::status_text(int status) const
+{
+    switch (status) {
+    case 0:
+        return tr("!Config");
+    case 1:
+        return tr("Stopped");
+    case 2:
+        return tr("Running");
+    case 3:
+        return tr("No response");
+    default:
+        return QStringLiteral("???");
+    }
+}
+
+void UIWorkload::show_status_text(const QString& text)
+{
+    // The texts that follow each other while the program runs; "!Config" (a missing
+    // file, told at length) stays until the service is set up and may widen it.
+    const QFontMetrics metrics(ui->labStatusText->font());
+    int widest = 0;
+    for (const QString& each : {status_text(1), status_text(2), status_text(3), tr("Checking..."),
+                                tr("Restarting...")})
+        widest = std::max(widest, metrics.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, each).width());
+    ui->labStatusText->setMinimumWidth(widest);
+    ui->labStatusText->setText(text);
+}
+
 void UIWorkload::set_server_status(int status)
 {
     server_status = status;
-    QString text;
-    switch (status) {
-    case 0:
-        text = tr("!Config");
-        break;
-    case 1:
-        text = tr("Stopped");
-        break;
-    case 2:
-        text = tr("Running");
-        break;
-    case 3:
-        text = tr("No response");
-        break;
-    default:
-        text = QStringLiteral("???");
-    }
     const int side = int(std::lround(8 * Bramo::Style::currentScale()));
     QPixmap dot(24, 24);
     dot.fill(Qt::transparent);
@@ -44,19 +56,29 @@ void UIWorkload::set_server_status(int status)
         painter.drawEllipse(QRect(QPoint(3, 3), QPoint(20, 20)));
     }
     ui->labStatusIco->setPixmap(dot.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    ui->labStatusText->setText(text);
+    show_status_text(status_text(status));
 }
 
 void UIWorkload::show_status_checking()
 {
-    ui->labStatusText->setText(tr("Checking..."));
+    show_status_text(tr("Checking..."));
     ui->labStatusIco->setPixmap(QPixmap());
 }
 
 void UIWorkload::show_status_restarting()
 {
-    ui->labStatusText->setText(tr("Restarting..."));
+    show_status_text(tr("Restarting..."));
     ui->labStatusIco->setPixmap(QPixmap());
+}
+
+void UIWorkload::show_current_status()
+{
+    if (restarting)
+        show_status_restarting();
+    else if (!status_retry_until.hasExpired())
+        show_status_checking();
+    else
+        set_server_status(server_status);
 }
 
 void UIWorkload::show_error(const QString& text)

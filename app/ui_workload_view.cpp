@@ -86,5 +86,5 @@ void UIWorkload::on_language_selected(int index)
     ui->retranslateUi(this);
     update_storage_info();
     update_buttons();
-    set_server_status(server_status);
+    show_current_status();
 }

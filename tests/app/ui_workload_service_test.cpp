@@ -13,6 +13,7 @@
 #include "tests/support/sandbox.h"
 #include "tests/support/tmpfs_mount.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -134,6 +135,19 @@ void setStopDelay(int ms)
         qputenv("BRAMO_QUELMO_STOP_DELAY_MS", QByteArray::number(ms));
     else
         qunsetenv("BRAMO_QUELMO_STOP_DELAY_MS");
+}
+
+// Shows `window` (made with the stand-in registered) with the service it started,
+// then applies port `moved` while the old service takes 1.5 s to end.
+void restartSlowly(UIWorkload& window, int moved)
+{
+    setStopDelay(1500);
+    window.show();
+    window.on_start_service();
+    QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+    setStopDelay(0);
+    applyPort(window, moved);
+    QCOMPARE(statusText(window), QString("Restarting..."));
 }
 
 // Writes `path` until its disk has no room left.
@@ -375,20 +389,36 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, runsAfterwards);
         registerStandIn(true);
-        setStopDelay(1500);
         UIWorkload window;
-        window.show();
-        window.on_start_service();
-        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
-        setStopDelay(0);
         const int moved = freePort();
-        applyPort(window, moved);
-        QCOMPARE(statusText(window), QString("Restarting..."));
+        restartSlowly(window, moved);
+        if (QTest::currentTestFailed())
+            return;
         QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton);
         // The old service ends after 1.5 s.
         QTest::qWait(3000);
         QCOMPARE(listening(moved), runsAfterwards);
         QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), runsAfterwards ? 2 : 1, 5000);
+        stopService();
+        QTRY_VERIFY_WITH_TIMEOUT(!listening(moved), 15000);
+    }
+
+    // A language switch while a restart waits keeps telling the restart.
+    void languageSwitchWhileRestarting()
+    {
+        registerStandIn(true);
+        UIWorkload window;
+        const int moved = freePort();
+        restartSlowly(window, moved);
+        if (QTest::currentTestFailed())
+            return;
+        auto* languages = window.findChild<QComboBox*>("cbLang");
+        languages->setCurrentIndex(1);
+        QCOMPARE(statusText(window), QString("Перезапуск..."));
+        languages->setCurrentIndex(0);
+        QCOMPARE(statusText(window), QString("Restarting..."));
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        QVERIFY(listening(moved));
         stopService();
         QTRY_VERIFY_WITH_TIMEOUT(!listening(moved), 15000);
     }

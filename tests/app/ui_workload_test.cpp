@@ -35,6 +35,14 @@ QString configPath()
     return modelsRoot() + "/config.json";
 }
 
+// Points config.json at `silent`, a service that takes the status request and
+// never answers: no message comes before the test's own.
+void answerNever(QTcpServer& silent)
+{
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    TestSupport::writeFile(configPath(), serverConfig(silent.serverPort()));
+}
+
 // Sparse files of the catalog's sizes make a workload complete without the bytes.
 void placeFile(const QString& folder, const QString& kind, const QString& name, qint64 size)
 {
@@ -180,11 +188,8 @@ private slots:
     // tooltip.
     void messageLineKeepsTheWindowsSize()
     {
-        // A service that takes the status request and never answers: no message
-        // comes before the test's own.
         QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        TestSupport::writeFile(configPath(), serverConfig(silent.serverPort()));
+        answerNever(silent);
         UIWorkload window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -544,6 +549,34 @@ private slots:
         const QSize plain = QStyledItemDelegate().sizeHint(option, first);
         QCOMPARE(delegate->sizeHint(option, first), QSize(plain.width() + 3, 45));
         QCOMPARE(delegate->sizeHint(option, first.siblingAtColumn(1)).height(), 45);
+    }
+
+    // The status changes every few seconds: the window keeps its width through
+    // each of its texts, in both languages.
+    void statusKeepsTheWindowsSize()
+    {
+        QTcpServer silent;
+        answerNever(silent);
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* languages = child<QComboBox>(window, "cbLang");
+        const auto english = qScopeGuard([languages] { languages->setCurrentIndex(0); });
+        const std::vector<std::function<void()>> statuses = {
+            [&] { window.set_server_status(1); }, [&] { window.set_server_status(3); },
+            [&] { window.show_status_checking(); }, [&] { window.show_status_restarting(); },
+        };
+        for (const int language : {0, 1}) {
+            languages->setCurrentIndex(language);
+            window.set_server_status(2);
+            QTest::qWait(50);
+            const QSize laidOut = window.size();
+            for (const auto& show : statuses) {
+                show();
+                QTest::qWait(50);
+                QCOMPARE(window.size(), laidOut);
+            }
+        }
     }
 
     // The status column grows with its texts, as a larger scale or another language
