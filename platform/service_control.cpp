@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -88,8 +89,9 @@ bool spawnDetached(const QString& program, const QStringList& arguments, const Q
             dup2(null, STDIN_FILENO);
             close(null);
         }
-        // A service has no terminal: what it says goes to its log.
-        const int log = open(logName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0640);
+        // A service has no terminal: what it says goes to its log, at its end
+        // whoever else writes there.
+        const int log = open(logName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0640);
         if (log >= 0) {
             dup2(log, STDOUT_FILENO);
             dup2(log, STDERR_FILENO);
@@ -115,6 +117,21 @@ bool spawnDetached(const QString& program, const QStringList& arguments, const Q
     close(channel[0]);
     *pid = value;
     return ok;
+}
+
+// The program a process runs, also after an upgrade replaced its file: the
+// link then names the old path with " (deleted)" after it.
+QString runningProgram(const QString& exeLink)
+{
+    char target[PATH_MAX];
+    const ssize_t length = readlink(QFile::encodeName(exeLink).constData(), target, sizeof(target));
+    if (length <= 0 || size_t(length) >= sizeof(target))
+        return QString();
+    QString path = QFile::decodeName(QByteArray(target, int(length)));
+    const QLatin1String deleted(" (deleted)");
+    if (path.endsWith(deleted))
+        path.chop(deleted.size());
+    return path;
 }
 
 } // namespace
@@ -174,8 +191,7 @@ qint64 ServiceHandle::runningPid() const
     const int close = fields.lastIndexOf(')');
     if (close < 0 || fields.mid(close + 2, 1) == "Z")
         return 0;
-    const QString executable = QFileInfo(proc + QStringLiteral("/exe")).canonicalFilePath();
-    if (executable.isEmpty() || executable != QFileInfo(program).canonicalFilePath())
+    if (runningProgram(proc + QStringLiteral("/exe")) != QFileInfo(program).canonicalFilePath())
         return 0;
     return pid;
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +162,28 @@ private slots:
         service = manager->openService(name);
         QVERIFY(service->start());
         QTRY_COMPARE(TestSupport::readFile(Platform::serviceLogFile(name)), QByteArray("started\n"));
+        QVERIFY(service->stop());
+        QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
+    }
+
+    // A service whose program file an upgrade replaced while it runs still runs.
+    void serviceWhoseProgramWasReplaced()
+    {
+        const QString name = QStringLiteral("HarbellUpgrade%1").arg(getpid());
+        const QString program = TestSupport::Sandbox::current().root() + "/service-bin/sleep";
+        QDir().mkpath(QFileInfo(program).path());
+        QVERIFY(QFile::copy("/bin/sleep", program));
+        registerService(name, program + " 30");
+        auto service = Platform::ServiceManager::open()->openService(name);
+        QVERIFY(service->start());
+        QVERIFY(waitForState(*service, Platform::ServiceState::Running));
+        QVERIFY(QFile::copy("/bin/sleep", program + ".new"));
+        QVERIFY(std::rename(QFile::encodeName(program + ".new"), QFile::encodeName(program)) == 0);
+        Platform::ServiceState state;
+        QVERIFY(service->queryStatus(&state));
+        QCOMPARE(state, Platform::ServiceState::Running);
+        QVERIFY(!service->start());
+        QCOMPARE(Platform::lastError(), 1056u);
         QVERIFY(service->stop());
         QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
     }
