@@ -39,17 +39,22 @@ SignalSafeWriter& SignalSafeWriter::decimal(unsigned long long value)
     return bytes(buffer + i, sizeof(buffer) - i);
 }
 
-SignalSafeWriter& SignalSafeWriter::hex(unsigned long long value)
+char* hexDigitsBefore(char* end, unsigned long long value)
 {
-    char buffer[20];
-    int i = sizeof(buffer);
     do {
-        buffer[--i] = "0123456789abcdef"[value & 0xF];
+        *--end = "0123456789abcdef"[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    buffer[--i] = 'x';
-    buffer[--i] = '0';
-    return bytes(buffer + i, sizeof(buffer) - i);
+    return end;
+}
+
+SignalSafeWriter& SignalSafeWriter::hex(unsigned long long value)
+{
+    char buffer[18];
+    char* begin = hexDigitsBefore(buffer + sizeof(buffer), value);
+    *--begin = 'x';
+    *--begin = '0';
+    return bytes(begin, static_cast<size_t>(buffer + sizeof(buffer) - begin));
 }
 
 } // namespace Platform

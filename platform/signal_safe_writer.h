@@ -6,6 +6,10 @@
 
 namespace Platform {
 
+// Puts the lower-case hexadecimal digits of `value` just before `end`, with no
+// allocation; returns where they begin. At most 16 characters.
+char* hexDigitsBefore(char* end, unsigned long long value);
+
 class SignalSafeWriter
 {
 public:

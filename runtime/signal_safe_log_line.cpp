@@ -49,12 +49,8 @@ public:
     void appendHex(quint64 value)
     {
         char digits[16];
-        int i = sizeof(digits);
-        do {
-            digits[--i] = "0123456789abcdef"[value & 0xF];
-            value >>= 4;
-        } while (value != 0);
-        append(digits + i, sizeof(digits) - i);
+        const char* begin = Platform::hexDigitsBefore(digits + sizeof(digits), value);
+        append(begin, static_cast<size_t>(digits + sizeof(digits) - begin));
     }
     void endLine()
     {

@@ -150,6 +150,15 @@ void restartSlowly(UIWorkload& window, int moved)
     QCOMPARE(statusText(window), QString("Restarting..."));
 }
 
+// A model file in the models folder and an empty folder `name` to move it to.
+QString prepareMove(const QString& name)
+{
+    const QString target = TestSupport::Sandbox::current().root() + "/" + name;
+    QDir().mkpath(target);
+    TestSupport::writeFile(modelsRoot() + "/vae/ae.safetensors", "vae");
+    return target;
+}
+
 // Writes `path` until its disk has no room left.
 void fillDisk(const QString& path)
 {
@@ -478,9 +487,7 @@ private slots:
     // The move waits for the service as a restart does, and starts it afterwards.
     void moveWaitsForTheService()
     {
-        const QString target = TestSupport::Sandbox::current().root() + "/slow-move";
-        QDir().mkpath(target);
-        TestSupport::writeFile(modelsRoot() + "/vae/ae.safetensors", "vae");
+        const QString target = prepareMove("slow-move");
         registerStandIn(true);
         setStopDelay(2000);
         UIWorkload window;
@@ -511,19 +518,13 @@ private slots:
     // service under the move, which goes on once the old service has ended.
     void moveDuringRestart()
     {
-        const QString target = TestSupport::Sandbox::current().root() + "/restart-move";
-        QDir().mkpath(target);
-        TestSupport::writeFile(modelsRoot() + "/vae/ae.safetensors", "vae");
+        const QString target = prepareMove("restart-move");
         registerStandIn(true);
-        setStopDelay(1500);
         UIWorkload window;
-        window.show();
-        window.on_start_service();
-        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
-        setStopDelay(0);
         const int moved = freePort();
-        applyPort(window, moved);
-        QCOMPARE(statusText(window), QString("Restarting..."));
+        restartSlowly(window, moved);
+        if (QTest::currentTestFailed())
+            return;
         answerFolderPicker(target);
         window.on_move_models_folder();
         // Before the time allowed for the stop has run out.
