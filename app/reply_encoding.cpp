@@ -4,6 +4,11 @@
 
 QByteArray unasked_encoding(const QNetworkReply& reply)
 {
-    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
+    return unasked_encoding(reply.rawHeader("Content-Encoding"));
+}
+
+QByteArray unasked_encoding(const QByteArray& content_encoding)
+{
+    const QByteArray encoding = content_encoding.trimmed();
     return encoding.toLower() == "identity" ? QByteArray() : encoding;
 }

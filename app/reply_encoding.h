@@ -9,3 +9,5 @@ class QNetworkReply;
 // for a body sent as it is. Qt leaves such a body encoded once the request
 // names the encoding it accepts.
 QByteArray unasked_encoding(const QNetworkReply& reply);
+// The same for the value of a "Content-Encoding" header.
+QByteArray unasked_encoding(const QByteArray& content_encoding);

@@ -1,9 +1,9 @@
 #include "app/transfer.h"
 
 #include "app/folder_operations.h"
+#include "app/http_get.h"
 #include "app/reply_encoding.h"
 #include "app/transfer_writer.h"
-#include "gui/tls_warm_up.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -11,16 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-#include <QSslConfiguration>
-#include <QSslError>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
-#include <QVariant>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,12 +22,11 @@
 
 namespace {
 
-// Qt buffers a reply without limit; with a disk slower than the network that
-// would hold most of a multi-gigabyte file in memory. More than this gains no
-// speed.
+// What the connection holds unread before it stops taking bytes from the
+// server, while the disk falls behind. More than this gains no speed.
 constexpr qint64 readBufferBytes = 512 << 10;
-// Each read tells Qt's network thread that buffer room was freed; TLS delivers
-// 4 KiB records, so reading each one as it comes costs more than the decryption.
+// TLS hands over its records 4 KiB at a time; taking each one as it comes
+// would cost more than decrypting it.
 constexpr qint64 readChunkBytes = readBufferBytes / 4;
 // A slow line reaches that size late; its bytes are taken at least this often.
 constexpr int readLatencyMs = 50;
@@ -61,19 +54,16 @@ bool hasDigest(const GNN::ModelFile& file)
 
 } // namespace
 
-// The network side of one transfer, on a thread of its own: Qt delivers a
-// reply's data to the thread of its manager, so the window's thread sees none
-// of it. It lives until its Transfer has released it and the download has
-// ended, whichever comes last, then ends its thread.
+// The network side of one transfer, on a thread of its own, which its
+// connection lives in: the window's thread sees none of its bytes. It lives
+// until its Transfer has released it and the download has ended, whichever
+// comes last, then ends its thread.
 class TransferSession : public QObject
 {
 public:
     struct Setup
     {
-        QNetworkRequest request;
-        QNetworkProxy proxy;
-        QNetworkRequest::RedirectPolicy redirects = QNetworkRequest::NoLessSafeRedirectPolicy;
-        bool strict_transport = false;
+        HttpGet::Request request;
         QString target;
         qint64 expected = 0;
         bool hashing = false;
@@ -101,10 +91,11 @@ public:
 
 private:
     void pull(bool at_end);
-    // One chunk of the body; before the first, the HTTP status decides whether
-    // the file restarts (200), continues (206) or the transfer fails.
+    // One chunk of the body.
     void take(const QByteArray& data);
-    bool check_status();
+    // Before the body, the HTTP status decides whether the file restarts
+    // (200), continues (206) or the transfer fails.
+    void check_status();
     bool take_written();
     // Counts what came; 1 KiB or more starts the timeout's time afresh.
     void count_arrival(qint64 bytes);
@@ -119,8 +110,7 @@ private:
     const std::unique_ptr<QFile> part;
     const std::shared_ptr<Transfer::Counts> counts;
     const EndReport report;
-    std::unique_ptr<QNetworkAccessManager> network;
-    QNetworkReply* reply = nullptr;
+    std::unique_ptr<HttpGet> get;
     std::unique_ptr<TransferWriter> writer;
     QTimer* silence = nullptr;
     QTimer* latency = nullptr;
@@ -141,12 +131,6 @@ private:
 
 void TransferSession::start()
 {
-    network = std::make_unique<QNetworkAccessManager>();
-    network->setProxy(setup.proxy);
-    network->setRedirectPolicy(setup.redirects);
-    network->setStrictTransportSecurityEnabled(setup.strict_transport);
-    QObject::connect(network.get(), &QNetworkAccessManager::sslErrors, network.get(), applySslErrorPolicy,
-                     Qt::DirectConnection);
     writer = std::make_unique<TransferWriter>(*part, setup.hashing, [this] {
         QMetaObject::invokeMethod(this, [this] { on_room(); }, Qt::QueuedConnection);
     });
@@ -162,22 +146,20 @@ void TransferSession::start()
     silence->start();
     since_read.start();
 
-    reply = network->get(setup.request);
-    reply->setReadBufferSize(readBufferBytes);
-    connect(reply, &QNetworkReply::finished, this, [this] {
+    HttpGet::Handlers handlers;
+    handlers.head = [this] { check_status(); };
+    handlers.body = [this] { pull(false); };
+    handlers.ended = [this] {
         pull(true);
         end(Transfer::Done);
-    });
-    connect(reply, &QNetworkReply::errorOccurred, this, [this] {
-        const QString why = reply->errorString();
-        // What arrived before the error is kept for the next attempt.
+    };
+    handlers.failed = [this](const QString& why) {
+        // What arrived before the failure is kept for the next attempt.
         pull(true);
         end(Transfer::Failed, why);
-    });
-    connect(reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
-        end(Transfer::Failed, errors.isEmpty() ? reply->errorString() : errors.first().errorString());
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this] { pull(false); });
+    };
+    get = std::make_unique<HttpGet>(setup.request, std::move(handlers));
+    get->start();
 }
 
 void TransferSession::pull(bool at_end)
@@ -185,14 +167,14 @@ void TransferSession::pull(bool at_end)
     if (ending)
         return;
     if (at_end) {
-        take(reply->readAll());
+        take(get->read());
         return;
     }
     // Only on_room ends a wait for the disk: a look at the writer's room in
     // between would take its promise to tell, and the timeout would stay off.
-    if (waiting_for_room || reply->bytesAvailable() == 0)
+    if (waiting_for_room || get->available() == 0)
         return;
-    if (reply->bytesAvailable() < readChunkBytes && !since_read.hasExpired(readLatencyMs)) {
+    if (get->available() < readChunkBytes && !since_read.hasExpired(readLatencyMs)) {
         // Taken a little later, so that a pause of the server does not hide it.
         if (!latency->isActive())
             latency->start();
@@ -206,7 +188,7 @@ void TransferSession::pull(bool at_end)
     }
     since_read.start();
     latency->stop();
-    take(reply->read(reply->bytesAvailable()));
+    take(get->read());
 }
 
 void TransferSession::on_room()
@@ -237,37 +219,32 @@ void TransferSession::on_timeout()
         abort(tr("Timed out: less than 1 KB came from the server in %1 s").arg(seconds));
 }
 
-bool TransferSession::check_status()
+void TransferSession::check_status()
 {
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return true;
-    const int code = status.toInt();
+    const int code = get->status();
     if (code != 200 && code != 206) {
         qCritical("Transfer::received http code = %d", code);
-        abort(tr("The server answered %1 %2")
-                  .arg(code)
-                  .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
-        return false;
+        abort(tr("The server answered %1 %2").arg(code).arg(get->reason()));
+        return;
     }
     // Asked for as it is, an encoded body would be written as it came and
     // corrupt the file; before anything of the file is touched.
-    const QByteArray encoding = unasked_encoding(*reply);
+    const QByteArray encoding = unasked_encoding(get->header("Content-Encoding"));
     if (!encoding.isEmpty()) {
         qCritical("Transfer::received content encoding = %s", encoding.constData());
         abort(tr("The server sent the file compressed (%1), which was not asked for")
                   .arg(QString::fromLatin1(encoding)));
-        return false;
+        return;
     }
     const qint64 start = code == 200 ? 0 : part->size();
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 length = get->content_length();
     // Bytes past the catalog's size would leave a file that every later
     // attempt asks for beyond its end.
-    if (length.isValid() && start + length.toLongLong() > setup.expected) {
+    if (length >= 0 && start + length > setup.expected) {
         qCritical("Transfer::received more than the %lld bytes of the file",
                   static_cast<long long>(setup.expected));
         abort(tr("The server sent more than the %1 bytes of the file").arg(setup.expected));
-        return false;
+        return;
     }
     if (code == 200) {
         // A file that cannot be emptied would end up as old bytes followed by the whole file.
@@ -277,24 +254,23 @@ bool TransferSession::check_status()
         if (!empty && !part->resize(0)) {
             qCritical().noquote() << "Error truncating " + part->fileName() + ": " + part->errorString();
             abort(tr("Error writing %1: %2").arg(part->fileName(), part->errorString()));
-            return false;
+            return;
         }
         part->seek(0);
     } else {
         // Bytes from anywhere but the end of our part would corrupt the file.
-        const QByteArray range = reply->rawHeader("Content-Range");
+        const QByteArray range = get->header("Content-Range");
         if (rangeStart(range) != part->size()) {
             qCritical("Transfer::received content range = %s with %lld bytes on disk", range.constData(),
                       static_cast<long long>(part->size()));
             abort(tr("The server sent another part of the file than the one asked for"));
-            return false;
+            return;
         }
     }
     base = start;
     counts->received = base;
     writer->hash_existing_part(base);
     status_checked = true;
-    return true;
 }
 
 bool TransferSession::take_written()
@@ -311,9 +287,8 @@ bool TransferSession::take_written()
 
 void TransferSession::take(const QByteArray& data)
 {
-    if (!status_checked && !check_status())
-        return;
-    if (!take_written() || data.isEmpty())
+    // Nothing of a failed request's answer, or of one refused, is the file's.
+    if (!status_checked || !take_written() || data.isEmpty())
         return;
     const qint64 room = setup.expected - base - pushed;
     if (data.size() > room) {
@@ -341,16 +316,14 @@ void TransferSession::abort(const QString& why)
 
 void TransferSession::end(int state, const QString& why)
 {
-    if (ending || !reply)
+    if (ending || !get)
         return;
     ending = true;
     if (error.isEmpty())
         error = why;
     silence->stop();
     latency->stop();
-    // Aborting emits the reply's signals at once; this transfer ends here all the same.
-    reply->disconnect(this);
-    reply->abort();
+    get->abort();
     const bool check = state == Transfer::Done && setup.hashing && status_checked
                        && base + pushed == setup.expected;
     if (!check)
@@ -400,11 +373,7 @@ void TransferSession::complete(int state)
         error = tr("Error writing %1: %2").arg(setup.target, reason);
     }
     report(state, error);
-    // Waits for Qt's network thread (up to 5 s for a server that never ends
-    // its headers), here and never on the window's thread.
-    delete reply;
-    reply = nullptr;
-    network.reset();
+    get.reset();
     ended = true;
     quit_when_done();
 }
@@ -469,23 +438,19 @@ std::unique_ptr<Transfer> init_transfer(const QNetworkAccessManager& network, Mo
 
     const QUrl url(QString::fromStdString(file.url(second_cloud)), QUrl::TolerantMode);
     TransferSession::Setup setup;
-    setup.request = QNetworkRequest(url);
-    // What following redirects means in Qt 5.15: never from HTTPS down to HTTP.
-    setup.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                               QNetworkRequest::NoLessSafeRedirectPolicy);
-    setup.request.setMaximumRedirectsAllowed(3);
-    // Without it Qt asks for gzip and inflates the whole body before we see a byte.
-    setup.request.setRawHeader("Accept-Encoding", "identity");
-    // The TLS settings of the moment the transfer starts, not of when its thread gets to it.
-    setup.request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
+    setup.request.url = url;
+    setup.request.max_redirects = 3;
+    // The body as it is on the server: it is written as it comes.
+    setup.request.headers.append(qMakePair(QByteArray("Accept-Encoding"), QByteArray("identity")));
     // A part that is not short of the file (the program ended before its digest
     // was checked) could never be continued: it starts afresh.
     const qint64 present = part->size();
     if (present > 0 && present < transfer->expected)
-        setup.request.setRawHeader("Range", "bytes=" + QByteArray::number(present) + "-");
-    setup.proxy = network.proxy();
-    setup.redirects = network.redirectPolicy();
-    setup.strict_transport = network.isStrictTransportSecurityEnabled();
+        setup.request.headers.append(qMakePair(QByteArray("Range"), "bytes=" + QByteArray::number(present) + "-"));
+    // The TLS settings of the moment the transfer starts, not of when its thread gets to it.
+    setup.request.tls = QSslConfiguration::defaultConfiguration();
+    setup.request.proxy = network.proxy();
+    setup.request.buffer_bytes = readBufferBytes;
     setup.target = transfer->target;
     setup.expected = transfer->expected;
     setup.hashing = hasDigest(file);

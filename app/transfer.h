@@ -72,8 +72,8 @@ private:
     std::shared_ptr<Transfer*> alive;
 };
 
-// Creates and starts the transfer of `file` on a network manager of its own,
-// set up like `network`; null when the part file cannot be opened (reported
+// Creates and starts the transfer of `file` over a connection of its own,
+// through `network`'s proxy; null when the part file cannot be opened (reported
 // through `show_error`). Its end reaches `on_transfer_done` from `window`'s
 // event loop, never inside a network signal, and only while the transfer still
 // exists, so the handler may destroy it.

@@ -4,6 +4,7 @@
 
 #include <QNetworkReply>
 #include <QSslConfiguration>
+#include <QUrl>
 
 void warmUpTls()
 {
@@ -14,7 +15,11 @@ void warmUpTls()
 
 void applySslErrorPolicy(QNetworkReply* reply, const QList<QSslError>& errors)
 {
+    logSslErrors(reply->url(), errors);
+}
+
+void logSslErrors(const QUrl& url, const QList<QSslError>& errors)
+{
     for (const QSslError& error : errors)
-        qCWarning(lcKernel) << "SSL error:" << int(error.error()) << error.errorString() << "on URL"
-                            << reply->url();
+        qCWarning(lcKernel) << "SSL error:" << int(error.error()) << error.errorString() << "on URL" << url;
 }

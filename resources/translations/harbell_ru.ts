@@ -51,6 +51,46 @@
         <source>checksum mismatch, deleted</source>
         <translation>контрольная сумма не совпала, файл удалён</translation>
     </message>
+    <message>
+        <source>Too many redirects</source>
+        <translation>Слишком много перенаправлений</translation>
+    </message>
+    <message>
+        <source>Insecure redirect</source>
+        <translation>Небезопасное перенаправление</translation>
+    </message>
+    <message>
+        <source>Unsupported redirect to %1</source>
+        <translation>Перенаправление на %1 не поддерживается</translation>
+    </message>
+    <message>
+        <source>The server sent more than %1 KB of headers</source>
+        <translation>Сервер прислал больше %1 КБ заголовков</translation>
+    </message>
+    <message>
+        <source>The server&apos;s answer is not HTTP</source>
+        <translation>Ответ сервера не является ответом HTTP</translation>
+    </message>
+    <message>
+        <source>The server sent the file in an unknown transfer coding (%1)</source>
+        <translation>Сервер прислал файл в неизвестной кодировке передачи (%1)</translation>
+    </message>
+    <message>
+        <source>The server sent a faulty Content-Length (%1)</source>
+        <translation>Сервер прислал неверный Content-Length (%1)</translation>
+    </message>
+    <message>
+        <source>The server sent a faulty chunked body</source>
+        <translation>Сервер прислал повреждённое тело ответа по частям</translation>
+    </message>
+    <message>
+        <source>The server closed the connection</source>
+        <translation>Сервер закрыл соединение</translation>
+    </message>
+    <message>
+        <source>TLS error</source>
+        <translation>Ошибка TLS</translation>
+    </message>
 </context>
 <context>
     <name>UIWorkload</name>

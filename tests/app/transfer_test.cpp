@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QMap>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -205,6 +207,11 @@ private slots:
             row("file longer than the catalog is replaced")
                 << https << QString() << whole << qint64(whole.size()) << longer << qint64(whole.size())
                 << int(Transfer::Done) << qint64(whole.size()) << whole << QString();
+            // Never from HTTPS down to plain HTTP.
+            row("redirect to plain HTTP")
+                << https << QString("plain/") << whole << qint64(whole.size()) << QByteArray()
+                << qint64(https ? 0 : whole.size()) << int(https ? Transfer::Failed : Transfer::Done)
+                << qint64(https ? 0 : whole.size()) << (https ? QByteArray() : whole) << QString();
             row("body one byte short") << https << QString() << whole.chopped(1)
                                        << qint64(whole.size()) << QByteArray() << qint64(whole.size() - 1)
                                        << int(Transfer::Failed) << qint64(whole.size() - 1)
@@ -272,7 +279,12 @@ private slots:
         QTest::newRow("redirect loop") << "/loop" << 0 << int(Transfer::Failed) << 0 << QString() << QString();
         QTest::newRow("three redirects") << "/redirect/3" << 0 << int(Transfer::Done)
                                          << faultBody.size() << QString() << QString();
-        QTest::newRow("four redirects") << "/redirect/4" << 0 << int(Transfer::Failed) << 0 << QString() << QString();
+        QTest::newRow("four redirects") << "/redirect/4" << 0 << int(Transfer::Failed) << 0
+                                        << QString("Too many redirects") << QString();
+        QTest::newRow("chunked body") << "/chunked" << 0 << int(Transfer::Done) << faultBody.size() << QString()
+                                      << QString();
+        QTest::newRow("chunked body cut short")
+            << "/chunked-cut" << 0 << int(Transfer::Failed) << -1 << QString() << QString();
         const QString compressed = "The server sent the file compressed (gzip), which was not asked for";
         const QString encodingLog = "Transfer::received content encoding = gzip";
         QTest::newRow("gzip body though identity was asked for")
@@ -386,21 +398,18 @@ private slots:
         QVERIFY(!QFileInfo::exists(partOf(file)));
     }
 
-    // Qt 5 bounds neither the header bytes of a reply nor the loop of its
-    // network thread that reads them while they come. The timeout still ends
-    // the transfer at once, the window's thread never waits for Qt's, and once
-    // the server stops sending no thread of the transfer is left.
-    void endlessHeadersEndAtTheTimeout()
+    // Header lines without end: the transfer ends once they pass their bound,
+    // long before its timeout, and no thread keeps reading them.
+    void endlessHeadersEndAtTheirBound()
     {
         const QStringList threadsBefore = threadTicks().keys();
         const GNN::ModelFile file = modelFile("headers.gguf", faultBody.size(), faults.url("/endless-headers"));
         QElapsedTimer clock;
         clock.start();
-        Transfer* transfer = start(file, false, 300);
+        Transfer* transfer = start(file, false, 60000);
         QVERIFY(transfer);
         QVERIFY(waitForEnd(transfer));
-        QCOMPARE(ends.value(transfer).error, QString("Timed out: nothing came from the server for 0.3 s"));
-        // Far below the 5 s that Qt waits for a manager's network thread.
+        QCOMPARE(ends.value(transfer).error, QString("The server sent more than 64 KB of headers"));
         QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
 
         faults.drop_connections();
@@ -527,6 +536,32 @@ private slots:
         QCOMPARE(ends.value(transfer).state, int(Transfer::Failed));
         QCOMPARE(QFileInfo(partOf(file)).size(), 0);
         QVERIFY(!QFileInfo::exists(targetOf(file)));
+    }
+
+    // Downloads go through the proxy the user set, HTTPS as a tunnel.
+    void goesThroughTheApplicationProxy()
+    {
+        QTcpServer proxy;
+        QVERIFY(proxy.listen(QHostAddress::LocalHost));
+        QByteArray asked;
+        connect(&proxy, &QTcpServer::newConnection, [&] {
+            QTcpSocket* peer = proxy.nextPendingConnection();
+            connect(peer, &QTcpSocket::readyRead, peer, [&asked, peer] {
+                asked += peer->readAll();
+                if (asked.contains("\r\n\r\n"))
+                    peer->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+            });
+        });
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.serverPort()));
+        const auto direct = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
+        // Qt connects to loopback addresses directly; a name that never
+        // resolves shows that nothing but the proxy was asked.
+        Transfer* transfer = start(modelFile("proxied.gguf", 1000, QUrl("https://models.invalid/proxied.gguf")));
+        QVERIFY(transfer);
+        QVERIFY(waitForEnd(transfer));
+
+        QCOMPARE(ends.value(transfer).state, int(Transfer::Failed));
+        QVERIFY2(asked.startsWith("CONNECT models.invalid:443 HTTP/1."), asked.constData());
     }
 
     void cancelEndsEveryTransferOnce()

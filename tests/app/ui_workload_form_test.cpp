@@ -97,6 +97,8 @@ private slots:
         QTest::newRow("ru too many bytes") << "harbell_ru" << "Transfer"
                                            << "The server sent more than the %1 bytes of the file"
                                            << "Сервер прислал больше %1 байт файла";
+        QTest::newRow("ru not HTTP") << "harbell_ru" << "Transfer" << "The server's answer is not HTTP"
+                                     << "Ответ сервера не является ответом HTTP";
     }
     void translations()
     {

@@ -38,6 +38,19 @@ qint64 rangeStart(const QByteArray& request)
     return 0;
 }
 
+// `body` in chunks of growing sizes, one with an extension, and a trailer; cut
+// short, the last chunk and the trailer are missing.
+QByteArray chunked(const QByteArray& body, bool cut)
+{
+    QByteArray coded;
+    int size = 1;
+    for (int at = 0; at < body.size(); at += size, size = size * 3 + 1) {
+        const QByteArray piece = body.mid(at, size);
+        coded += QByteArray::number(piece.size(), 16) + (at == 0 ? ";name=value" : "") + "\r\n" + piece + "\r\n";
+    }
+    return cut ? coded.left(coded.size() / 2) : coded + "0\r\nX-Trailer: end\r\n\r\n";
+}
+
 } // namespace
 
 FaultServer::FaultServer(const QByteArray& body) : body(body)
@@ -105,6 +118,8 @@ void FaultServer::answer(QTcpSocket* socket, const QByteArray& request)
         reply = response("200 OK", "Content-Encoding: gzip\r\n" + lengthHeader(packed.size()), packed);
     } else if (path == "/longer") {
         reply = response("200 OK", lengthHeader(2 * body.size()), body + body);
+    } else if (path == "/chunked" || path == "/chunked-cut") {
+        reply = response("200 OK", "Transfer-Encoding: chunked\r\n", chunked(body, path == "/chunked-cut"));
     } else if (path == "/silent") {
         return;
     } else if (path == "/drip") {

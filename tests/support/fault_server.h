@@ -8,6 +8,8 @@
 //   /redirect/N    N redirects, then the whole body
 //   /gzip          the whole body gzip-compressed, whatever the request accepts
 //   /longer        the whole body and as many bytes again, announced as one body
+//   /chunked       the whole body in chunks ("Transfer-Encoding: chunked")
+//   /chunked-cut   the first half of that, then the connection closes
 //   /silent        reads the request and never answers
 //   /drip          announces the whole body and sends one byte of it every 100 ms
 //   /hold          sends the whole body and keeps the connection open

@@ -32,7 +32,8 @@ public:
     QString errorString() const { return error; }
 
     // "/name" serves root()/name with byte ranges; "/norange/name" serves the
-    // same file ignoring "Range" (always 200); "/slow/name" at 64 KiB a second.
+    // same file ignoring "Range" (always 200); "/slow/name" at 64 KiB a second;
+    // "/plain/name" redirects to "/name" over plain HTTP.
     QString root() const;
     QUrl url(const QString& path, bool https = false) const;
 
