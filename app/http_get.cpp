@@ -51,7 +51,10 @@ HttpGet::HttpGet(Request request, Handlers handlers)
 
 HttpGet::~HttpGet()
 {
-    abort();
+    if (socket) {
+        socket->disconnect();
+        socket->abort();
+    }
 }
 
 void HttpGet::start()
@@ -62,10 +65,12 @@ void HttpGet::start()
 void HttpGet::abort()
 {
     stage = Stage::Closed;
-    if (socket) {
-        socket->disconnect();
-        socket->abort();
-    }
+    if (!socket)
+        return;
+    socket->disconnect();
+    // Often asked for from inside one of the socket's own signals, which Qt
+    // goes on handling after it: the connection closes once they returned.
+    QMetaObject::invokeMethod(socket.get(), &QAbstractSocket::abort, Qt::QueuedConnection);
 }
 
 void HttpGet::connect_to(const QUrl& target)
@@ -197,7 +202,6 @@ void HttpGet::take_head()
             // Called from this socket's own signal: it goes once that has returned.
             QTcpSocket* const old = socket.release();
             old->disconnect();
-            old->abort();
             old->deleteLater();
             connect_to(next);
         }

@@ -43,7 +43,7 @@ public:
     };
 
     HttpGet(Request request, Handlers handlers);
-    // Closes the connection at once.
+    // Closes the connection at once; never from inside a handler.
     ~HttpGet();
     HttpGet(const HttpGet&) = delete;
     HttpGet& operator=(const HttpGet&) = delete;
