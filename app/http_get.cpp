@@ -208,8 +208,9 @@ void HttpGet::take_head()
         return;
     }
 
+    // Codings before "chunked" (gzip, ...) would reach the file as they came.
     const QByteArray coding = header("transfer-encoding").toLower();
-    chunked = coding.endsWith("chunked");
+    chunked = coding == "chunked";
     if (!coding.isEmpty() && !chunked && coding != "identity") {
         fail(tr("The server sent the file in an unknown transfer coding (%1)").arg(QString::fromLatin1(coding)));
         return;
