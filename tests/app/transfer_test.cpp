@@ -524,8 +524,6 @@ private slots:
         TestSupport::writeFile(nginx.root() + "/tls.gguf", whole);
         const GNN::ModelFile file = modelFile("tls.gguf", whole.size(), nginx.url("tls.gguf", true));
 
-        // A kept connection would skip the handshake that is to fail.
-        network.clearConnectionCache();
         const QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
         QSslConfiguration::setDefaultConfiguration(untrusted);
         Transfer* transfer = start(file);
