@@ -1,9 +1,11 @@
 #include "app/elided_label.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
+#include <QtMath>
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
 {
@@ -32,7 +34,9 @@ QSize ElidedLabel::sizeHint() const
 {
     const QMargins frame = contentsMargins();
     const int extra = 2 * margin();
-    return QSize(fontMetrics().horizontalAdvance(oneLine()) + frame.left() + frame.right() + extra,
+    // Whole pixels rounded up: a text rounded down to them would be drawn elided.
+    const int advance = qCeil(QFontMetricsF(font()).horizontalAdvance(oneLine()));
+    return QSize(advance + frame.left() + frame.right() + extra,
                  fontMetrics().height() + frame.top() + frame.bottom() + extra);
 }
 

@@ -217,9 +217,17 @@ private slots:
         QTRY_COMPARE(QToolTip::text(), text);
 
         // Beside the progress bar of a download run the line keeps room for its text.
+        // Its width counts the fractions of a pixel that its glyphs take, as
+        // they do on screen.
         child<QProgressBar>(window, "progress")->show();
-        window.show_info("1.21 GB of 3.40 GB (5.0 MB/sec)");
-        QTRY_COMPARE(line->shownText(), line->text());
+        QFont unhinted = line->font();
+        unhinted.setPixelSize(12);
+        unhinted.setHintingPreference(QFont::PreferNoHinting);
+        line->setFont(unhinted);
+        for (int tenths = 0; tenths < 100; tenths += 7) {
+            window.show_info(QString("1.%1 GB of 3.40 GB (5.%2 MB/sec)").arg(tenths).arg(tenths % 10));
+            QTRY_COMPARE(line->shownText(), line->text());
+        }
         QCOMPARE(window.size(), laidOut);
         QCoreApplication::sendEvent(line, &help);
         QTRY_VERIFY(QToolTip::text().isEmpty());
