@@ -6,6 +6,8 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace {
 
 // A real answer's headers take a few KiB; a server that sends more is faulty.
