@@ -121,14 +121,17 @@ void ModernShadow::drawItemText(QPainter* painter, const QRect& rect, int alignm
         painter->setPen(savedPen);
 }
 
-// Each drawing call draws nothing without an option, runs the fake-disabled
-// rule, then hands the element to the member of its family file. What the look does not draw goes to Qt's common
+// Each drawing call draws nothing without an option, sees the framework's slider
+// option as Qt's, runs the fake-disabled rule, then hands the element to the
+// member of its family file. What the look does not draw goes to Qt's common
 // style, never to the Fusion object behind BaseStyle.
-void ModernShadow::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+void ModernShadow::drawPrimitive(PrimitiveElement element, const QStyleOption* given,
                                  QPainter* painter, const QWidget* widget) const
 {
-    if (!option)
+    if (!given)
         return;
+    const SliderOptionView seen(given);
+    const QStyleOption* option = seen.option();
     FakeDisabledRestorer restorer;
     applyFakeDisabledRule(mutableOption(option), widget, restorer);
     switch (uint(element)) {
@@ -204,11 +207,13 @@ void ModernShadow::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     }
 }
 
-void ModernShadow::drawControl(ControlElement element, const QStyleOption* option,
+void ModernShadow::drawControl(ControlElement element, const QStyleOption* given,
                                QPainter* painter, const QWidget* widget) const
 {
-    if (!option)
+    if (!given)
         return;
+    const SliderOptionView seen(given);
+    const QStyleOption* option = seen.option();
     FakeDisabledRestorer restorer;
     applyFakeDisabledRule(mutableOption(option), widget, restorer);
     switch (uint(element)) {
@@ -270,7 +275,7 @@ void ModernShadow::drawComplexControl(ComplexControl control, const QStyleOption
 {
     if (!given)
         return;
-    SliderOptionView seen(given);
+    const SliderOptionView seen(given);
     const QStyleOptionComplex* option = seen.complex();
     FakeDisabledRestorer restorer;
     applyFakeDisabledRule(mutableOption(option), widget, restorer);

@@ -6,6 +6,7 @@
 #include "styles/style_drawing.h"
 #include "styles/style_options.h"
 #include "styles/widget_properties.h"
+#include "tests/styles/framework_slider_option.h"
 #include "tests/support/recording_paint_device.h"
 #include "tests/support/style_rendering.h"
 #include "tests/support/test_look.h"
@@ -13,6 +14,7 @@
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStyleOption>
 #include <QTabBar>
 
@@ -419,6 +421,67 @@ private slots:
             : QPointF(capsule.center().x(), capsule.top() + 0.5);
         QVERIFY(!slider.path.contains(capsule.topLeft() + QPointF(0.5, 0.5)));
         QVERIFY(slider.path.contains(endMiddle));
+    }
+
+    // The framework's slider option draws what Qt's draws, at every drawing entry point.
+    void frameworkSliderOptionDraws_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("element");
+        QTest::addColumn<Qt::Orientation>("orientation");
+        QTest::addColumn<int>("state");
+        const int plain = QStyle::State_Enabled;
+        const int hovered = plain | QStyle::State_MouseOver;
+        const int control = 1;
+        const int complex = 2;
+        QTest::newRow("scroll-bar slider")
+            << control << int(QStyle::CE_ScrollBarSlider) << Qt::Horizontal << plain;
+        QTest::newRow("scroll-bar slider, vertical, hovered")
+            << control << int(QStyle::CE_ScrollBarSlider) << Qt::Vertical << hovered;
+        QTest::newRow("scroll bar") << complex << int(QStyle::CC_ScrollBar) << Qt::Horizontal
+                                    << plain;
+        QTest::newRow("slider") << complex << int(QStyle::CC_Slider) << Qt::Horizontal << plain;
+        QTest::newRow("slider, vertical, disabled")
+            << complex << int(QStyle::CC_Slider) << Qt::Vertical << 0;
+        QTest::newRow("arrow") << 0 << int(QStyle::PE_IndicatorArrowDown) << Qt::Vertical
+                               << plain;
+    }
+    void frameworkSliderOptionDraws()
+    {
+        QFETCH(int, entry);
+        QFETCH(int, element);
+        QFETCH(Qt::Orientation, orientation);
+        QFETCH(int, state);
+        QScrollBar bar(orientation);
+        QSlider slider(orientation);
+        QWidget* widget = element == QStyle::CC_Slider ? static_cast<QWidget*>(&slider) : &bar;
+        QStyleOptionSlider plain;
+        plain.rect = orientation == Qt::Horizontal ? QRect(0, 0, 120, 14) : QRect(0, 0, 14, 120);
+        plain.orientation = orientation;
+        plain.palette = look->standardPalette();
+        plain.state = QStyle::State(state);
+        if (orientation == Qt::Horizontal)
+            plain.state |= QStyle::State_Horizontal;
+        plain.minimum = 0;
+        plain.maximum = 100;
+        plain.pageStep = 20;
+        plain.sliderPosition = plain.sliderValue = 40;
+        plain.subControls = QStyle::SC_All;
+        const StyleOptionSlider own = frameworkOptionFrom(plain);
+        const auto draw = [&](const QStyleOptionSlider& option) {
+            if (entry == 0)
+                return renderPrimitive(*look, QStyle::PrimitiveElement(element), option, widget);
+            if (entry == 1)
+                return renderControl(*look, QStyle::ControlElement(element), option, widget);
+            return renderComplexControl(*look, QStyle::ComplexControl(element), option, widget);
+        };
+        const QImage expected = draw(plain);
+        int painted = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                painted += qAlpha(expected.pixel(x, y)) != 0;
+        QVERIFY(painted > 0);
+        QCOMPARE(draw(own), expected);
     }
 
     void selectedTabTextIsBoldAndElidedAgain()

@@ -4,6 +4,7 @@
 #include "styles/modern_geometry.h"
 #include "styles/style_options.h"
 #include "styles/widget_properties.h"
+#include "tests/styles/framework_slider_option.h"
 #include "tests/support/style_rendering.h"
 #include "tests/support/test_look.h"
 #include "tests/support/test_main.h"
@@ -60,18 +61,6 @@ QStyleOptionSlider sliderOption(const QRect& rect, Qt::Orientation orientation, 
     if (orientation == Qt::Horizontal)
         option.state |= QStyle::State_Horizontal;
     return option;
-}
-
-
-// The framework's option with the fields of a plain one.
-StyleOptionSlider frameworkOption(const QStyleOptionSlider& plain)
-{
-    StyleOptionSlider own;
-    static_cast<QStyleOptionSlider&>(own) = plain;
-    own.type = StyleOptionSlider::Type;
-    own.version = StyleOptionSlider::Version;
-    own.grooveBrush = QBrush(Qt::red);
-    return own;
 }
 
 // A slider drawn and dragged with the framework's option, asking the look the
@@ -763,7 +752,7 @@ private slots:
         const auto cc = QStyle::ComplexControl(control);
         const QStyleOptionSlider plain = sliderOption(
             rect, rect.width() > rect.height() ? Qt::Horizontal : Qt::Vertical, 0, 100, 10, 50);
-        const StyleOptionSlider own = frameworkOption(plain);
+        const StyleOptionSlider own = frameworkOptionFrom(plain, QBrush(Qt::red));
         const QList<QStyle::SubControl> parts = cc == QStyle::CC_Slider
             ? QList<QStyle::SubControl>{QStyle::SC_SliderGroove, QStyle::SC_SliderHandle}
             : QList<QStyle::SubControl>{QStyle::SC_ScrollBarSlider, QStyle::SC_ScrollBarSubPage,
