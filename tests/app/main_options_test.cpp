@@ -1,3 +1,4 @@
+#include "tests/support/child_process.h"
 #include "tests/support/test_main.h"
 
 #include <QDirIterator>
@@ -20,7 +21,7 @@ struct Run
 Run runProgram(const QStringList& arguments, const QString& umask = QString(),
                const QString& home = QString())
 {
-    QProcess process;
+    TestSupport::ChildProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     if (!home.isEmpty()) {

@@ -83,7 +83,7 @@ void NginxServer::trustCertificate() const
 
 bool NginxServer::makeCertificate()
 {
-    QProcess openssl;
+    ChildProcess openssl;
     openssl.setProcessChannelMode(QProcess::MergedChannels);
     openssl.start(QStringLiteral("openssl"),
                   {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",

@@ -5,7 +5,8 @@
 // what it sends to a client that accepts gzip.
 #pragma once
 
-#include <QProcess>
+#include "tests/support/child_process.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -30,6 +31,8 @@ public:
     bool start();
     void stop();
     QString errorString() const { return error; }
+    // The master process's pid while nginx runs.
+    qint64 processId() const { return process.processId(); }
 
     // "/name" serves root()/name with byte ranges; "/norange/name" serves the
     // same file ignoring "Range" (always 200); "/slow/name" at 64 KiB a second;
@@ -48,7 +51,7 @@ private:
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    QProcess process;
+    ChildProcess process;
     int workers;
     bool reusePort;
     quint16 httpPort = 0;

@@ -1,5 +1,7 @@
 #include "tests/support/sandbox.h"
 
+#include "tests/support/mount_namespace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,7 @@ void setFolder(const char* name, const QString& path)
 
 Sandbox::Sandbox()
 {
+    enterOwnMountNamespace();
     setFolder("HOME", root() + QStringLiteral("/home"));
     setFolder("XDG_CONFIG_HOME", configHome());
     setFolder("XDG_CONFIG_DIRS", machineConfig());

@@ -1,10 +1,10 @@
 // An X server of the test's own: Xvfb on a display number it picks itself,
-// optionally with a window manager. It ends when its last client goes, so a
-// crashed test leaves no server behind.
+// optionally with a window manager. Both end with the test, however it ends.
 #pragma once
 
+#include "tests/support/child_process.h"
+
 #include <QPoint>
-#include <QProcess>
 
 namespace TestSupport {
 
@@ -20,8 +20,8 @@ public:
     static QPoint windowPosition(unsigned long window);
 
 private:
-    QProcess server;
-    QProcess manager;
+    ChildProcess server;
+    ChildProcess manager;
 };
 
 } // namespace TestSupport
