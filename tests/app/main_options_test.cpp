@@ -16,9 +16,15 @@ struct Run
     QByteArray output;
 };
 
+// A list is printed at once, but a busy machine or a sanitizer build may take
+// many seconds to get there.
+constexpr int listMs = 120000;
+// The program goes on to its window: this test waits that long, no longer.
+constexpr int windowMs = 5000;
+
 // The program either prints a list and exits, or goes on to its window, which
 // this test does not wait for.
-Run runProgram(const QStringList& arguments, const QString& umask = QString(),
+Run runProgram(const QStringList& arguments, int waitMs, const QString& umask = QString(),
                const QString& home = QString())
 {
     TestSupport::ChildProcess process;
@@ -35,7 +41,7 @@ Run runProgram(const QStringList& arguments, const QString& umask = QString(),
         process.start("/bin/sh", QStringList{"-c", "umask " + umask + " && exec \"$0\" \"$@\"",
                                              HARBELL_EXECUTABLE} + arguments);
     Run run;
-    run.finished = process.waitForFinished(5000);
+    run.finished = process.waitForFinished(waitMs);
     if (!run.finished) {
         process.kill();
         process.waitForFinished();
@@ -69,7 +75,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, heading);
         QFETCH(QByteArray, entry);
-        const Run run = runProgram(arguments);
+        const Run run = runProgram(arguments, listMs);
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.output.startsWith(heading), run.output.left(200).constData());
@@ -83,7 +89,7 @@ private slots:
     {
         // Folders of its own: the other runs have made the settings already.
         const QTemporaryDir home;
-        const Run run = runProgram({"--styles"}, "000", home.path());
+        const Run run = runProgram({"--styles"}, listMs, "000", home.path());
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 0);
         const QString settings = home.path() + "/config/BRAMO/Harbell.conf";
@@ -111,7 +117,7 @@ private slots:
     void notOptions()
     {
         QFETCH(QStringList, arguments);
-        const Run run = runProgram(arguments);
+        const Run run = runProgram(arguments, windowMs);
         QVERIFY(!run.output.contains("Built-in"));
         if (run.finished)
             QCOMPARE(run.exitCode, 0);

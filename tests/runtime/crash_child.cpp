@@ -21,13 +21,22 @@ void recover(int)
     siglongjmp(recovery, 1);
 }
 
-void dereferenceNull()
+// The sanitizers would report the store instead of letting it crash.
+__attribute__((no_sanitize("null"))) void dereferenceNull()
 {
     volatile int* pointer = nullptr;
     *pointer = 1;
 }
 
 } // namespace
+
+// Built with AddressSanitizer, the reporter, not the sanitizer, must see the
+// crashes made here on purpose (options given in ASAN_OPTIONS still win).
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options()
+{
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+}
 
 int main(int argc, char** argv)
 {

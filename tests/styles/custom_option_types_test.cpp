@@ -4,10 +4,7 @@
 //
 // Built with AddressSanitizer the test also shows that no element reads past the
 // end of an option it does not take (each option lies in a heap block of its own
-// size). From the worktree:
-//   cmake -S . -B build-asan -G Ninja -DHARBELL_ASAN=ON
-//   cmake --build build-asan --target custom_option_types_test
-//   ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen build-asan/tests/styles/custom_option_types_test
+// size): scripts/sanitize -R custom_option_types_test
 
 #include "gui/docks/main_window_item.h"
 #include "styles/style_options.h"
