@@ -1,5 +1,7 @@
 // Each test process gets a fresh home and fresh XDG folders, so no test reads
-// or writes the settings, logs or trash of the machine it runs on.
+// or writes the settings, logs or trash of the machine it runs on, and a mount
+// namespace of its own (mount_namespace.h), so that nothing it mounts or starts
+// outlives it.
 #pragma once
 
 #include <QString>
