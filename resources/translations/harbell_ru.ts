@@ -95,6 +95,38 @@
 <context>
     <name>UIWorkload</name>
     <message>
+        <source>Not a regular file</source>
+        <translation>Это не обычный файл</translation>
+    </message>
+    <message>
+        <source>cannot be moved to the trash: %1</source>
+        <translation>нельзя переместить в корзину: %1</translation>
+    </message>
+    <message>
+        <source>cannot be moved to the trash on this disk: it holds no trash folder of yours, and none can be made in %1</source>
+        <translation>нельзя переместить в корзину на этом диске: на нём нет вашей папки корзины, и создать её в %1 нельзя</translation>
+    </message>
+    <message>
+        <source>files not deleted: %1; %2</source>
+        <translation>не удалено файлов: %1; %2</translation>
+    </message>
+    <message>
+        <source>No models folder is set up (is the service installed?); nothing was moved</source>
+        <translation>Папка моделей не настроена (установлена ли служба?); ничего не перемещено</translation>
+    </message>
+    <message>
+        <source>The new models folder lies inside the current one: %1</source>
+        <translation>Новая папка моделей находится внутри текущей: %1</translation>
+    </message>
+    <message>
+        <source>config.json is not a JSON object; it was left as it is</source>
+        <translation>config.json не является объектом JSON; файл оставлен как есть</translation>
+    </message>
+    <message>
+        <source>The files are in %1, but the machine settings could not be written: the service and the program still use %2</source>
+        <translation>Файлы перемещены в %1, но системные настройки записать не удалось: служба и программа по-прежнему используют %2</translation>
+    </message>
+    <message>
         <source> B</source>
         <translation> Б</translation>
     </message>

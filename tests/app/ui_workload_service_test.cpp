@@ -484,7 +484,8 @@ private slots:
         QVERIFY(other.waitForFinished(5000));
     }
 
-    // The move waits for the service as a restart does, and starts it afterwards.
+    // The move waits for the service as a restart does, starts it afterwards and
+    // asks it to reload.
     void moveWaitsForTheService()
     {
         const QString target = prepareMove("slow-move");
@@ -509,6 +510,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target + "/vae/ae.safetensors"), 5000);
         QTRY_VERIFY(!window.findChild<QProgressDialog*>());
         QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        const QString log = Platform::serviceLogFile("BramoQuelmo");
+        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::readFile(log).contains("GET /bramo/v1/reload -> 200"), 10000);
         QVERIFY2(meter.longestGap() < longestStall, qPrintable(QString::number(meter.longestGap())));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
         restoreModelsFolder();
@@ -551,7 +554,8 @@ private slots:
             QDir().mkpath(modelsRoot() + "/" + kind);
         registerStandIn(true);
         MessageBoxCatcher::Box box;
-        bool running = false;
+        bool running = true;
+        QString status;
         {
             UIWorkload window;
             window.on_start_service();
@@ -562,14 +566,18 @@ private slots:
             // The move begins once the service has ended.
             QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 10000);
             box = boxes.boxes.value(0);
-            QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+            // Time for a start the window should not have made.
+            QTest::qWait(1000);
             running = listening(port);
+            status = statusText(window);
         }
         QCOMPARE(box.text, QString("Error Moving Folder: Access is denied.\r\n"));
+        // A failed move leaves the service stopped.
+        QVERIFY(!running);
+        QCOMPARE(status, QString("Stopped"));
         QVERIFY2(!box.behind.contains("QProgressDialog"), qPrintable(box.behind.join(' ')));
         for (const QString& kind : kinds)
             QVERIFY2(QFileInfo(modelsRoot() + "/" + kind).isDir(), qPrintable(kind));
-        QVERIFY(running);
         auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
         QCOMPARE(settings->value("models-root-path").toString(), modelsRoot());
     }
