@@ -193,14 +193,14 @@ void UIWorkload::move_models_folder(const QString& root, const QString& chosen, 
     moving = false;
     if (result != 0) {
         closeDialog();
-        QMessageBox::critical(this, tr("Error"),
-                              tr("Error moving folder: ") + system_error_text(quint32(result)),
-                              QMessageBox::Ok);
-        load_server_settings();
         // The service stays stopped: should a file not have gone back, it would
         // run on part of its files.
         restarting = false;
         show_current_status();
+        QMessageBox::critical(this, tr("Error"),
+                              tr("Error moving folder: ") + system_error_text(quint32(result)),
+                              QMessageBox::Ok);
+        load_server_settings();
         return;
     }
     QString newRoot = QDir::toNativeSeparators(chosen);
