@@ -223,7 +223,8 @@ void UIWorkload::move_models_folder(const QString& root, const QString& chosen, 
     after_service_end([this] {
         if (on_start_service())
             reload_when_listening(status_round, QDeadlineTimer(reloadTime));
-        else if (!start_found_running_text().isEmpty())
+        // Already running (its stop failed): it has the old settings.
+        else if (start_service_error() == 1056)
             server_reload();
     }, false);
     closeDialog();

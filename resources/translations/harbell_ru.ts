@@ -420,5 +420,33 @@ bramo-quelmo --install [папка моделей]</translation>
         <source>Connecting, loading models, and using resources</source>
         <translation>Подключение, загрузка моделей и использование ресурсов</translation>
     </message>
+    <message>
+        <source>The service&apos;s program was not found</source>
+        <translation>Программа службы не найдена</translation>
+    </message>
+    <message>
+        <source>Access is denied</source>
+        <translation>Доступ запрещён</translation>
+    </message>
+    <message>
+        <source>The disk is read-only</source>
+        <translation>Диск доступен только для чтения</translation>
+    </message>
+    <message>
+        <source>The disk is full</source>
+        <translation>Диск заполнен</translation>
+    </message>
+    <message>
+        <source>The service is already running</source>
+        <translation>Служба уже запущена</translation>
+    </message>
+    <message>
+        <source>The service is not installed</source>
+        <translation>Служба не установлена</translation>
+    </message>
+    <message>
+        <source>System error %1</source>
+        <translation>Системная ошибка %1</translation>
+    </message>
 </context>
 </TS>
