@@ -27,8 +27,9 @@ int main(int argc, char** argv)
                             QString(), &service);
     char ns[64] = {};
     const ssize_t length = readlink("/proc/self/ns/mnt", ns, sizeof(ns) - 1);
-    std::printf("nginx %lld\nservice %lld\nmounted %d\nnamespace %s\nready\n",
-                nginx.processId(), service, disk.mounted() ? 1 : 0, length > 0 ? ns : "");
+    std::printf("nginx %lld\nservice %lld\nmounted %d\ndisk %s\nnamespace %s\nready\n",
+                nginx.processId(), service, disk.mounted() ? 1 : 0,
+                qPrintable(sandbox.root() + QStringLiteral("/disk")), length > 0 ? ns : "");
     std::fflush(stdout);
     for (;;)
         pause();

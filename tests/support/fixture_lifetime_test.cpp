@@ -3,12 +3,10 @@
 #include "tests/support/test_main.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
 #include <csignal>
-#include <functional>
 
 namespace {
 
@@ -34,18 +32,6 @@ bool namespaceLives(const QByteArray& ns)
     return false;
 }
 
-bool within(int ms, const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
 } // namespace
 
 class FixtureLifetimeTest : public QObject
@@ -63,7 +49,10 @@ private slots:
             while (holder.canReadLine()) {
                 const QByteArray line = holder.readLine().trimmed();
                 const int space = line.indexOf(' ');
-                said[line.left(space < 0 ? line.size() : space)] = space < 0 ? QByteArray() : line.mid(space + 1);
+                if (space > 0)
+                    said[line.left(space)] = line.mid(space + 1);
+                else
+                    said[line] = QByteArray();
             }
         }
         QVERIFY2(said.contains("ready"), said.value("error").constData());
@@ -73,13 +62,16 @@ private slots:
         QVERIFY(running(nginx));
         QVERIFY(running(service));
         QVERIFY(namespaceLives(said["namespace"]));
+        // Its mount is its own: not even the test that started it sees it.
+        if (ownNamespace)
+            QVERIFY(!TestSupport::readFile("/proc/self/mounts").contains(said["disk"]));
         kill(pid_t(holder.processId()), SIGKILL);
         QVERIFY(holder.waitForFinished());
-        QVERIFY(within(10000, [&] { return !running(nginx); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!running(nginx), 10000);
         if (!ownNamespace)
             QSKIP("no mount namespace of the test's own (not root)");
-        QVERIFY(within(10000, [&] { return !running(service); }));
-        QVERIFY(within(10000, [&] { return !namespaceLives(said["namespace"]); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!running(service), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!namespaceLives(said["namespace"]), 10000);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,7 +62,9 @@ void sweep(const char* own)
 
 [[noreturn]] void runSweeper(int testEnded)
 {
-    // Neither a group's Ctrl-C nor a signal to the test's group ends it first.
+    // Told apart from the test in ps; neither a group's Ctrl-C nor a signal to
+    // the test's group ends it first.
+    prctl(PR_SET_NAME, "test-sweeper");
     setsid();
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
         std::signal(signal, SIG_IGN);
