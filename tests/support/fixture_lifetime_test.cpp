@@ -63,6 +63,7 @@ private slots:
         QVERIFY(running(service));
         QVERIFY(namespaceLives(said["namespace"]));
         // Its mount is its own: not even the test that started it sees it.
+        QVERIFY(!said["disk"].isEmpty());
         if (ownNamespace)
             QVERIFY(!TestSupport::readFile("/proc/self/mounts").contains(said["disk"]));
         kill(pid_t(holder.processId()), SIGKILL);
