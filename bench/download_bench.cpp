@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -132,7 +131,6 @@ Measure viaTransfers(const Run& run)
         if (run.resumed > 0 && !makePart(QString::fromStdString(store.part_path(file)), run.resumed))
             return Measure{0, 0, 0, 0, false};
     }
-    QNetworkAccessManager network;
     QObject window;
     QEventLoop loop;
     std::vector<std::unique_ptr<Transfer>> transfers;
@@ -158,7 +156,7 @@ Measure viaTransfers(const Run& run)
     ticker.start(10);
     for (const GNN::ModelFile& file : files) {
         std::unique_ptr<Transfer> transfer = init_transfer(
-            network, store, file, false, &window,
+            store, file, false, &window,
             [&](Transfer* done) {
                 measure.ok = measure.ok && done->state == Transfer::Done;
                 if (++ended == transfers.size())

@@ -79,6 +79,21 @@ void NginxServer::trustCertificate() const
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.addCaCertificates(certificatePath());
     QSslConfiguration::setDefaultConfiguration(configuration);
+    // Downloads take their certificates from the bundle curl is told of.
+    QFile system(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+    QFile own(certificatePath());
+    QFile bundle(caBundlePath());
+    system.open(QIODevice::ReadOnly);
+    if (own.open(QIODevice::ReadOnly) && bundle.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        bundle.write(system.readAll() + '\n' + own.readAll());
+        bundle.close();
+        qputenv("CURL_CA_BUNDLE", QFile::encodeName(bundle.fileName()));
+    }
+}
+
+QString NginxServer::caBundlePath() const
+{
+    return path(QStringLiteral("ca-bundle.pem"));
 }
 
 bool NginxServer::makeCertificate()

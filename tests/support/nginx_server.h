@@ -39,8 +39,10 @@ public:
 
     // The self-signed certificate for 127.0.0.1 that the HTTPS side shows (PEM).
     QString certificatePath() const;
-    // Adds that certificate to the CA list of Qt's default TLS configuration.
+    // Adds that certificate to the CA list of Qt's default TLS configuration,
+    // and names the system's certificates with it in CURL_CA_BUNDLE.
     void trustCertificate() const;
+    QString caBundlePath() const;
 
 private:
     bool makeCertificate();
