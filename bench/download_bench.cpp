@@ -1,7 +1,9 @@
 // Downloads N files of S bytes at once from a local nginx, first through the
 // program's own transfer code, then with one curl process per file, and prints
 // wall time, CPU time and peak memory of both, with their ratios, and the
-// longest stall of the thread that starts the transfers (the window's).
+// longest stall of the thread that starts the transfers (the window's). With
+// --rate the server sends each file at that rate, as a real line would, and
+// both sides' wall time is set against the rate's own time.
 #include "app/model_store.h"
 #include "app/process_tuning.h"
 #include "app/sha256.h"
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -105,6 +108,16 @@ struct Run
     bool https;
     QString folder;   // emptied after each download
     qint64 resumed;   // bytes of each file already on disk
+    qint64 rate;      // bytes a second per connection at the server; 0 for no limit
+
+    QUrl url(const QString& name) const
+    {
+        if (rate == 0)
+            return server.url(name, https);
+        QUrl limited = server.url("rate/" + name, https);
+        limited.setQuery(QStringLiteral("rate=%1").arg(rate));
+        return limited;
+    }
 };
 
 // A part of `bytes` zeros at `path`, as an interrupted download leaves it
@@ -126,7 +139,7 @@ Measure viaTransfers(const Run& run)
         file.filename = name.toStdString();
         file.size = std::uint64_t(run.size);
         file.sha2 = run.digest;
-        file.urls = {{"HuggingFace", run.server.url(name, run.https).toString().toStdString()}};
+        file.urls = {{"HuggingFace", run.url(name).toString().toStdString()}};
         files.push_back(file);
         if (run.resumed > 0 && !makePart(QString::fromStdString(store.part_path(file)), run.resumed))
             return Measure{0, 0, 0, 0, false};
@@ -190,8 +203,7 @@ Measure viaCurl(const Run& run)
         const QString target = run.folder + '/' + name;
         if (run.resumed > 0 && !makePart(target, run.resumed))
             measure.ok = false;
-        QByteArrayList args{"curl", "-sS", "--fail", "-o", QFile::encodeName(target),
-                            run.server.url(name, run.https).toEncoded()};
+        QByteArrayList args{"curl", "-sS", "--fail", "-o", QFile::encodeName(target), run.url(name).toEncoded()};
         if (run.resumed > 0)
             args << "-C" << "-";
         if (run.https)
@@ -301,7 +313,11 @@ int main(int argc, char** argv)
         QStringLiteral("resume"),
         QStringLiteral("Bytes of each file already on disk, K, M or G allowed (none)."),
         QStringLiteral("size"), QStringLiteral("0"));
-    parser.addOptions({filesOption, sizeOption, schemeOption, repeatOption, resumeOption});
+    const QCommandLineOption rateOption(
+        QStringLiteral("rate"),
+        QStringLiteral("Bytes a second per connection at the server, K, M or G allowed (no limit)."),
+        QStringLiteral("rate"), QStringLiteral("0"));
+    parser.addOptions({filesOption, sizeOption, schemeOption, repeatOption, resumeOption, rateOption});
     parser.process(app);
 
     const qint64 size = parseSize(parser.value(sizeOption));
@@ -318,7 +334,8 @@ int main(int argc, char** argv)
     if (scheme != QLatin1String("http"))
         schemes.push_back(true);
     const int repeats = parser.value(repeatOption).toInt();
-    if (size <= 0 || counts.empty() || repeats <= 0 || resumed < 0 || resumed >= size) {
+    const qint64 rate = parser.value(rateOption) == QLatin1String("0") ? 0 : parseSize(parser.value(rateOption));
+    if (size <= 0 || counts.empty() || repeats <= 0 || resumed < 0 || resumed >= size || rate < 0) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 2;
     }
@@ -355,6 +372,8 @@ int main(int argc, char** argv)
                 most, double(size) / (1 << 20), workers, repeats);
     if (resumed > 0)
         std::printf(", %.0f MiB of each on disk already", double(resumed) / (1 << 20));
+    if (rate > 0)
+        std::printf(", %.1f MiB/s per connection", double(rate) / (1 << 20));
     std::printf("\n");
     std::printf("%-6s %5s | %7s %8s %7s %8s | %7s %8s %7s %8s | %6s %6s %6s\n", "", "", "ours",
                 "", "", "", "curl", "", "", "", "ours/curl", "", "");
@@ -364,7 +383,7 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const bool https : schemes) {
         for (const int count : counts) {
-            const Run run{server, names.mid(0, count), size, digest, https, downloads.filePath("run"), resumed};
+            const Run run{server, names.mid(0, count), size, digest, https, downloads.filePath("run"), resumed, rate};
             // The sides take turns, so that a slow spell of the machine meets both.
             std::vector<Measure> ours;
             std::vector<Measure> curl;
@@ -374,6 +393,14 @@ int main(int argc, char** argv)
             }
             printRow(https ? "https" : "http", count, (size - resumed) * count, summary(ours), summary(curl));
             std::printf("longest GUI-thread stall: %.0f ms\n", summary(ours).stallMs);
+            if (rate > 0) {
+                // The time the rate itself takes, and the CPU each side spends on a GiB.
+                const double ideal = double(size - resumed) / double(rate);
+                const double gib = double(size - resumed) * count / double(1 << 30);
+                std::printf("at the rate's %.2f s: wall ours %.3f x, curl %.3f x; cpu per GiB ours %.2f s, curl %.2f s\n",
+                            ideal, summary(ours).wall / ideal, summary(curl).wall / ideal, summary(ours).cpu / gib,
+                            summary(curl).cpu / gib);
+            }
             ok = ok && summary(ours).ok && summary(curl).ok;
         }
     }

@@ -175,6 +175,7 @@ bool NginxServer::launch(quint16 http, quint16 https)
                        "    root %10;\n"
                        "    location /norange/ { alias %10/; max_ranges 0; }\n"
                        "    location /slow/ { alias %10/; limit_rate 64k; }\n"
+                       "    location /rate/ { alias %10/; limit_rate $arg_rate; }\n"
                        "    location ~ ^/plain/(.*)$ { return 302 http://127.0.0.1:%6/$1; }\n"
                        "  }\n"
                        "}\n")
