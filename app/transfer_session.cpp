@@ -135,7 +135,7 @@ bool TransferSession::lock_part()
         return true;
     }
     qCritical().noquote() << "Transfer::part in use by another download: " + part->fileName();
-    error = tr("%1 is being downloaded by another program").arg(QFileInfo(setup.target).fileName());
+    error = tr("The file is being downloaded by another program");
     return false;
 }
 

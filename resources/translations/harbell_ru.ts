@@ -72,8 +72,8 @@
         <translation>Сервер прислал неверный Content-Length (%1)</translation>
     </message>
     <message>
-        <source>%1 is being downloaded by another program</source>
-        <translation>%1 уже загружается другой программой</translation>
+        <source>The file is being downloaded by another program</source>
+        <translation>Файл уже загружается другой программой</translation>
     </message>
     <message>
         <source>The download could not be set up</source>

@@ -773,7 +773,7 @@ private slots:
         QVERIFY(second);
         QVERIFY(waitForEnd(second));
         QCOMPARE(ends.value(second).state, int(Transfer::Failed));
-        QCOMPARE(ends.value(second).error, name + " is being downloaded by another program");
+        QCOMPARE(ends.value(second).error, QString("The file is being downloaded by another program"));
         QVERIFY(!ends.contains(first));
 
         // At full speed now, from the part the first one wrote.
