@@ -99,12 +99,9 @@ void TransferSession::run()
     }
     present = part->size();
     {
+        std::unique_ptr<TransferWriter> created = new_writer();
         const std::lock_guard<std::mutex> lock(mutex);
-        writer = std::make_unique<TransferWriter>(*part, setup.hashing, [this] {
-            const std::lock_guard<std::mutex> woken(mutex);
-            room = true;
-            wake.notify_all();
-        });
+        writer = std::move(created);
     }
     if (whole_part_matches()) {
         finish(Transfer::Done, true);
@@ -153,15 +150,21 @@ bool TransferSession::whole_part_matches()
         return true;
     }
     // Read back in vain, or wrong: the file comes afresh, through a writer whose hash starts at 0.
+    std::unique_ptr<TransferWriter> replaced = new_writer();
     const std::lock_guard<std::mutex> lock(mutex);
-    writer = std::make_unique<TransferWriter>(*part, setup.hashing, [this] {
+    std::swap(writer, replaced);
+    if (aborted)
+        writer->stop_hashing();
+    return false;
+}
+
+std::unique_ptr<TransferWriter> TransferSession::new_writer()
+{
+    return std::make_unique<TransferWriter>(*part, setup.hashing, [this] {
         const std::lock_guard<std::mutex> woken(mutex);
         room = true;
         wake.notify_all();
     });
-    if (aborted)
-        writer->stop_hashing();
-    return false;
 }
 
 int TransferSession::fetch(qint64 from)
@@ -589,12 +592,15 @@ void TransferSession::finish(int state, bool verified)
         fail(failure->reason);
     }
     const Sha256::Digest digest = check ? writer->digest() : Sha256::Digest{};
+    // Its threads are joined outside the lock, which they may be waiting for.
+    std::unique_ptr<TransferWriter> done;
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        writer.reset();
+        std::swap(done, writer);
         if (aborted && !failed)
             fail(abort_reason);
     }
+    done.reset();
     if (aborted)
         state = Transfer::Failed;
     if (state == Transfer::Done && received != setup.expected) {

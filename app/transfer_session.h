@@ -63,6 +63,8 @@ private:
     bool lock_part();
     // A part as long as the file that hashes to its digest needs no request.
     bool whole_part_matches();
+    // A writer into the part whose room wakes this session.
+    std::unique_ptr<TransferWriter> new_writer();
     // The GET with its redirects; the state it ends in.
     int fetch(qint64 present);
     // One request until curl is done with it; false once the transfer ends.

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -109,6 +110,7 @@ struct Run
     QString folder;   // emptied after each download
     qint64 resumed;   // bytes of each file already on disk
     qint64 rate;      // bytes a second per connection at the server; 0 for no limit
+    bool cold;        // the resumed parts are on the disk, not in the page cache
 
     QUrl url(const QString& name) const
     {
@@ -120,13 +122,24 @@ struct Run
     }
 };
 
-// A part of `bytes` zeros at `path`, as an interrupted download leaves it
-// (sparse: it costs no disk, its read-back and hash are measured).
-bool makePart(const QString& path, qint64 bytes)
+// A part of `bytes` zeros at `path`, as an interrupted download leaves it.
+// Sparse, it costs no disk and its read-back and hash are measured; `cold`, it
+// is written out and left out of the page cache, so that it is read from the disk.
+bool makePart(const QString& path, qint64 bytes, bool cold)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile part(path);
-    return part.open(QIODevice::WriteOnly) && part.resize(bytes);
+    if (!part.open(QIODevice::WriteOnly))
+        return false;
+    if (!cold)
+        return part.resize(bytes);
+    const QByteArray zeros(4 << 20, '\0');
+    for (qint64 left = bytes; left > 0; left -= zeros.size()) {
+        if (part.write(zeros.constData(), std::min<qint64>(left, zeros.size())) <= 0)
+            return false;
+    }
+    part.flush();
+    return ::fdatasync(part.handle()) == 0 && ::posix_fadvise(part.handle(), 0, 0, POSIX_FADV_DONTNEED) == 0;
 }
 
 Measure viaTransfers(const Run& run)
@@ -141,7 +154,7 @@ Measure viaTransfers(const Run& run)
         file.sha2 = run.digest;
         file.urls = {{"HuggingFace", run.url(name).toString().toStdString()}};
         files.push_back(file);
-        if (run.resumed > 0 && !makePart(QString::fromStdString(store.part_path(file)), run.resumed))
+        if (run.resumed > 0 && !makePart(QString::fromStdString(store.part_path(file)), run.resumed, run.cold))
             return Measure{0, 0, 0, 0, false};
     }
     QObject window;
@@ -201,7 +214,7 @@ Measure viaCurl(const Run& run)
     clock.start();
     for (const QString& name : run.names) {
         const QString target = run.folder + '/' + name;
-        if (run.resumed > 0 && !makePart(target, run.resumed))
+        if (run.resumed > 0 && !makePart(target, run.resumed, run.cold))
             measure.ok = false;
         QByteArrayList args{"curl", "-sS", "--fail", "-o", QFile::encodeName(target), run.url(name).toEncoded()};
         if (run.resumed > 0)
@@ -317,7 +330,9 @@ int main(int argc, char** argv)
         QStringLiteral("rate"),
         QStringLiteral("Bytes a second per connection at the server, K, M or G allowed (no limit)."),
         QStringLiteral("rate"), QStringLiteral("0"));
-    parser.addOptions({filesOption, sizeOption, schemeOption, repeatOption, resumeOption, rateOption});
+    const QCommandLineOption coldOption(
+        QStringLiteral("cold"), QStringLiteral("The resumed parts are written out and read back from the disk."));
+    parser.addOptions({filesOption, sizeOption, schemeOption, repeatOption, resumeOption, rateOption, coldOption});
     parser.process(app);
 
     const qint64 size = parseSize(parser.value(sizeOption));
@@ -383,7 +398,8 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const bool https : schemes) {
         for (const int count : counts) {
-            const Run run{server, names.mid(0, count), size, digest, https, downloads.filePath("run"), resumed, rate};
+            const Run run{server, names.mid(0, count), size, digest, https, downloads.filePath("run"), resumed, rate,
+                          parser.isSet(coldOption)};
             // The sides take turns, so that a slow spell of the machine meets both.
             std::vector<Measure> ours;
             std::vector<Measure> curl;
