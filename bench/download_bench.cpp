@@ -3,7 +3,9 @@
 // wall time, CPU time and peak memory of both, with their ratios, and the
 // longest stall of the thread that starts the transfers (the window's). With
 // --rate the server sends each file at that rate, as a real line would, and
-// both sides' wall time is set against the rate's own time.
+// both sides' wall time is set against the rate's own time. With --sync each
+// curl's file is synced when that curl ends, as the transfers sync theirs
+// before they rename them.
 #include "app/model_store.h"
 #include "app/process_tuning.h"
 #include "app/sha256.h"
@@ -111,6 +113,7 @@ struct Run
     qint64 resumed;   // bytes of each file already on disk
     qint64 rate;      // bytes a second per connection at the server; 0 for no limit
     bool cold;        // the resumed parts are on the disk, not in the page cache
+    bool sync;        // curl's files are synced as each curl ends, as durable as ours
 
     QUrl url(const QString& name) const
     {
@@ -205,6 +208,16 @@ Measure viaTransfers(const Run& run)
     return measure;
 }
 
+// What the transfers do before a file takes its name: its data reaches the disk.
+bool syncData(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fdatasync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
+}
+
 Measure viaCurl(const Run& run)
 {
     QDir().mkpath(run.folder);
@@ -245,6 +258,8 @@ Measure viaCurl(const Run& run)
                 continue;
             measure.ok = measure.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
             measure.cpu += cpuSeconds(usage);
+            if (run.sync)
+                measure.ok = syncData(run.folder + '/' + run.names[int(i)]) && measure.ok;
             children[i] = 0;
             --left;
         }
@@ -332,7 +347,10 @@ int main(int argc, char** argv)
         QStringLiteral("rate"), QStringLiteral("0"));
     const QCommandLineOption coldOption(
         QStringLiteral("cold"), QStringLiteral("The resumed parts are written out and read back from the disk."));
-    parser.addOptions({filesOption, sizeOption, schemeOption, repeatOption, resumeOption, rateOption, coldOption});
+    const QCommandLineOption syncOption(
+        QStringLiteral("sync"), QStringLiteral("Each curl's file is synced to the disk when that curl ends."));
+    parser.addOptions(
+        {filesOption, sizeOption, schemeOption, repeatOption, resumeOption, rateOption, coldOption, syncOption});
     parser.process(app);
 
     const qint64 size = parseSize(parser.value(sizeOption));
@@ -389,6 +407,8 @@ int main(int argc, char** argv)
         std::printf(", %.0f MiB of each on disk already", double(resumed) / (1 << 20));
     if (rate > 0)
         std::printf(", %.1f MiB/s per connection", double(rate) / (1 << 20));
+    if (parser.isSet(syncOption))
+        std::printf(", curl's files synced");
     std::printf("\n");
     std::printf("%-6s %5s | %7s %8s %7s %8s | %7s %8s %7s %8s | %6s %6s %6s\n", "", "", "ours",
                 "", "", "", "curl", "", "", "", "ours/curl", "", "");
@@ -399,7 +419,7 @@ int main(int argc, char** argv)
     for (const bool https : schemes) {
         for (const int count : counts) {
             const Run run{server, names.mid(0, count), size, digest, https, downloads.filePath("run"), resumed, rate,
-                          parser.isSet(coldOption)};
+                          parser.isSet(coldOption), parser.isSet(syncOption)};
             // The sides take turns, so that a slow spell of the machine meets both.
             std::vector<Measure> ours;
             std::vector<Measure> curl;
