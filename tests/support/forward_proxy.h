@@ -1,10 +1,11 @@
 // A real forward proxy for download tests: tinyproxy on a free 127.0.0.1 port,
 // its configuration and log in a temporary folder, optionally asking for a
-// user name and password, and stopped with the test.
+// user name and password, and ended with the test, however it ends.
 #pragma once
 
+#include "tests/support/child_process.h"
+
 #include <QByteArrayList>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -32,7 +33,7 @@ private:
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    QProcess process;
+    ChildProcess process;
     quint16 listenPort = 0;
     QString error;
 };
