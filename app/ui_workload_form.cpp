@@ -1,6 +1,5 @@
 #include "app/ui_workload_form.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMetaObject>
 #include <QRegularExpressionValidator>
@@ -92,11 +91,6 @@ QLineEdit* numberEdit(QWidget* parent, const char* name, int maximumLength)
     // every digit typed is dropped.
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
-}
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("UIWorkload", text);
 }
 
 } // namespace
