@@ -328,12 +328,13 @@ void UIWorkload::setupSettingsPage()
     lblPort = named<QLabel>(frame_4, "lblPort");
     gridLayout->addWidget(lblPort, 0, 0);
     edPort = numberEdit(frame_4, "edPort", 5);
-    gridLayout->addWidget(edPort, 1, 0);
+    gridLayout->addWidget(edPort, 1, 0, Qt::AlignLeft);
     cbMode = named<QComboBox>(frame_4, "cbMode");
     setFixedPolicy(cbMode, QSizePolicy::Fixed, QSizePolicy::Fixed);
     cbMode->setMaximumWidth(100);
     cbMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    gridLayout->addWidget(cbMode, 1, 1);
+    // Aligned, so that its column may grow past the box's width to its label's.
+    gridLayout->addWidget(cbMode, 1, 1, Qt::AlignLeft);
     lblMode = named<QLabel>(frame_4, "lblMode");
     gridLayout->addWidget(lblMode, 0, 1);
     label_2 = named<QLabel>(frame_4, "label_2");

@@ -23,6 +23,7 @@
 #include <QNetworkProxy>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QtTest>
 
@@ -201,7 +202,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(window.size(), laidOut);
 
-        const QString text = "Error writing " + modelsRoot() + "/" + QString(190, 'p')
+        // Longer than any line: whole in the label, which draws it elided.
+        const QString text = "Error writing " + modelsRoot() + "/" + QString(400, 'p')
                              + "/config.json: No space left on device";
         window.show_error(text);
         QTest::qWait(50);
@@ -214,7 +216,7 @@ private slots:
         QVERIFY(line->fontMetrics().horizontalAdvance(shown) <= line->contentsRect().width());
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), line->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(line, &help);
-        QTRY_COMPARE(QToolTip::text(), text);
+        QTRY_COMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), text);
 
         // Beside the progress bar of a download run the line keeps room for its text.
         // Its width counts the fractions of a pixel that its glyphs take, as
