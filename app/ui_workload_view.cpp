@@ -6,6 +6,7 @@
 #include "gui/pixmap_loading.h"
 #include "gui/themed_icons.h"
 #include "gui/ui_scale.h"
+#include "gui/widget_scaling.h"
 #include "styles/extended_palette.h"
 #include "styles/style_factory.h"
 
@@ -108,5 +109,7 @@ void UIWorkload::on_language_selected(int index)
     update_storage_info();
     update_buttons();
     show_current_status();
+    // At its size in the new texts at once, not a few passes of the event loop later.
+    Bramo::Style::layOutNow(this);
     tell_unsaved_settings();
 }

@@ -6,7 +6,6 @@
 #include "styles/style_factory.h"
 #include "styles/widget_properties.h"
 
-#include <QLayout>
 #include <QPixmapCache>
 #include <QScreen>
 
@@ -68,12 +67,7 @@ void fitScaleToWindow(QWidget* window)
     const QSize available = screen->availableGeometry().size();
     for (;;) {
         window->ensurePolished();
-        // A hidden window's layout keeps the sizes its children had when it was
-        // last laid out; they are asked afresh.
-        for (QWidget* child : window->findChildren<QWidget*>())
-            child->updateGeometry();
-        if (window->layout())
-            window->layout()->activate();
+        layOutNow(window);
         const double scale = currentScale();
         const double lower = scaleToFit(scale, window->sizeHint().expandedTo(window->minimumSize()), available);
         if (lower >= scale)
