@@ -87,6 +87,7 @@ void UIWorkload::fit_language_box()
 {
     // The look puts the box's arrow right at the end of its widest text ("Русский"):
     // room between them, in pixels of the font it has now.
+    ui->cbLang->ensurePolished();
     ui->cbLang->setMinimumWidth(0);
     ui->cbLang->setMinimumWidth(ui->cbLang->sizeHint().width() + scaled(8));
 }
