@@ -325,6 +325,9 @@ void UIWorkload::setupSettingsPage()
     verticalLayout_9->addLayout(horizontalLayout_18);
 
     gridLayout = layout<QGridLayout>("gridLayout", -1, -1, 10, -1, -1);
+    // The titles stand side by side over their fields: with the style's few
+    // pixels between them, "Режим сервера" reads on into "Загружать модели ИИ при".
+    gridLayout->setHorizontalSpacing(18);
     lblPort = named<QLabel>(frame_4, "lblPort");
     gridLayout->addWidget(lblPort, 0, 0);
     edPort = numberEdit(frame_4, "edPort", 5);

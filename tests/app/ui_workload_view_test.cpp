@@ -222,7 +222,7 @@ private slots:
         auto* loadOn = child<QLabel>(window, "label_2");
         QTRY_VERIFY(mode->isVisible());
         QVERIFY(mode->width() >= mode->fontMetrics().horizontalAdvance(mode->text()));
-        QVERIFY2(inWindow(mode, window).right() < inWindow(loadOn, window).left(),
+        QVERIFY2(inWindow(mode, window).right() + qRound(12 * scale) < inWindow(loadOn, window).left(),
                  qPrintable(QString("%1 ends at %2, %3 begins at %4").arg(mode->text())
                                 .arg(inWindow(mode, window).right()).arg(loadOn->text())
                                 .arg(inWindow(loadOn, window).left())));
