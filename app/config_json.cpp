@@ -54,7 +54,8 @@ void keep_rejected(const QString& path)
 {
     QFile source(path);
     Platform::WholeFileWriter backup(path + QStringLiteral(".bak"));
-    bool copied = source.open(QIODevice::ReadOnly) && backup.open();
+    QString unopened;
+    bool copied = open_regular_file(source, &unopened) && backup.open();
     while (copied && !source.atEnd()) {
         const QByteArray chunk = source.read(1 << 20);
         copied = !chunk.isEmpty() && backup.write(chunk);
@@ -62,8 +63,9 @@ void keep_rejected(const QString& path)
     if (copied && backup.commit())
         return;
     qCritical().noquote() << "Cannot keep" << path << "as" << backup.fileName() << ":"
-                          << (source.error() != QFileDevice::NoError ? source.errorString()
-                                                                     : backup.failure());
+                          << (!unopened.isEmpty()                    ? unopened
+                              : source.error() != QFileDevice::NoError ? source.errorString()
+                                                                       : backup.failure());
 }
 
 QString file_error(const char* what, const QString& path, const QString& reason)
@@ -120,8 +122,11 @@ bool settings_from_config_json(const json& document, ServerConfig& settings)
         settings = ServerConfig::from_json(document, &problem);
         settings.clear_extra();
     }
-    if (!problem.empty())
+    if (!problem.empty()) {
+        // The keys it could not use get their defaults, which the next write holds.
+        keep_rejected(config_file_path());
         show_parse_error(config_file_path(), problem.c_str());
+    }
     return true;
 }
 

@@ -25,7 +25,8 @@ nlohmann::json read_config_json(bool quiet = false, QString* unreadable = nullpt
 // Takes the service settings from a read document: its "server" object, or the
 // whole document for an older flat file (whose other keys are then not carried
 // along). False, with `settings` untouched, for a document without content (null,
-// {} or []). Keys of the wrong type keep their defaults and are reported.
+// {} or []). Keys of the wrong type keep their defaults and are reported, and
+// the file is kept as "config.json.bak", since the next write holds the defaults.
 bool settings_from_config_json(const nlohmann::json& document, ServerConfig& settings);
 
 // The document the program writes: "server" from `settings`, and "models" with

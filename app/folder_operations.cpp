@@ -6,6 +6,7 @@
 #include "platform/file_move.h"
 #include "platform/recycle_bin.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QProgressDialog>
@@ -78,9 +79,21 @@ int moveEntries(const QString& source, const QString& target, QProgressDialog* d
 
 } // namespace
 
-bool recycle_file(const QString& path)
+bool recycle_file(const QString& path, QString* failure)
 {
-    return Platform::moveToRecycleBin(path);
+    Platform::RecycleFailure why;
+    if (Platform::moveToRecycleBin(path, &why))
+        return true;
+    if (!failure)
+        return false;
+    if (why.diskWithoutTrash.isEmpty())
+        *failure = QCoreApplication::translate("UIWorkload", "cannot be moved to the trash: %1").arg(why.reason);
+    else
+        *failure = QCoreApplication::translate("UIWorkload", "cannot be moved to the trash on this disk: "
+                                                             "it holds no trash folder of yours, and none "
+                                                             "can be made in %1")
+                       .arg(why.diskWithoutTrash);
+    return false;
 }
 
 FolderStats folder_statistics(const QString& folder)

@@ -14,8 +14,10 @@ struct FolderStats
 // Files moved so far by the running move_folder: the progress dialog's value.
 extern int moved_file_count;
 
-// Moves one file to the trash, from where the user can restore it.
-bool recycle_file(const QString& path);
+// Moves one file to the trash, from where the user can restore it. A file no
+// trash can take stays where it is; `failure` then tells why, in the words the
+// message line puts after the file's path.
+bool recycle_file(const QString& path, QString* failure = nullptr);
 
 // Files below `folder` and their bytes; hidden and system entries do not count.
 FolderStats folder_statistics(const QString& folder);

@@ -4,20 +4,61 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using nlohmann::json;
+
+namespace {
+
+bool refuse(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+bool open_regular_file(QFile& file, QString* error)
+{
+    if (!QFileInfo(file.fileName()).isNativePath())
+        return file.open(QIODevice::ReadOnly) || refuse(error, file.errorString());
+    // Without O_NONBLOCK the open of a FIFO waits for a writer; on a regular file
+    // the flag changes nothing.
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(error, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        const int why = errno;
+        ::close(fd);
+        return refuse(error, QString::fromLocal8Bit(std::strerror(why)));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return refuse(error, QCoreApplication::translate("UIWorkload", "Not a regular file"));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse(error, file.errorString());
+    }
+    return true;
+}
 
 QByteArray read_all_bytes(const QString& path, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!open_regular_file(file, error))
         return {};
-    }
     QByteArray bytes = file.read(max_json_bytes + 1);
     if (error && file.error() != QFileDevice::NoError)
         *error = file.errorString();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -17,9 +18,14 @@
 constexpr qint64 max_json_bytes = 16 * 1024 * 1024;
 constexpr int max_json_depth = 256;
 
-// The whole file; empty when it cannot be opened or read, with the system's
-// reason in `error`. Reads at most one byte beyond max_json_bytes, so an
-// oversized file is never held whole.
+// Opens `file` for reading when it is a regular file (or one of the program's
+// resources). Anything else (a FIFO, a device, a folder) is refused before a
+// read could wait on it or never end: false, with the reason in `error`.
+bool open_regular_file(QFile& file, QString* error = nullptr);
+
+// The whole file; empty when it cannot be opened or read, with the reason in
+// `error`. Reads at most one byte beyond max_json_bytes, so an oversized file
+// is never held whole.
 QByteArray read_all_bytes(const QString& path, QString* error = nullptr);
 
 // Strict JSON (no comments, nothing after the value). Throws the library's

@@ -6,10 +6,12 @@
 
 #include <QDeadlineTimer>
 #include <QDebug>
-#include <QFile>
 #include <QThread>
 
 namespace {
+
+// What the last start_service() that failed failed with.
+quint32 start_error = Platform::ErrorSuccess;
 
 std::unique_ptr<Platform::ServiceHandle> open_service(const QString& name)
 {
@@ -43,16 +45,21 @@ void log_last_error(const char* call)
 
 bool start_service(const QString& name)
 {
+    start_error = Platform::ErrorSuccess;
     const auto service = open_service(name);
-    if (!service)
+    if (!service) {
+        start_error = Platform::lastError();
         return false;
+    }
     Platform::ServiceState state = Platform::ServiceState::Stopped;
     if (service->queryStatus(&state) && state != Platform::ServiceState::Stopped) {
         // The reason the caller tells; the system's own start would fail with it.
-        Platform::setLastError(Platform::ErrorServiceAlreadyRunning);
+        start_error = Platform::ErrorServiceAlreadyRunning;
+        Platform::setLastError(start_error);
         return false;
     }
     if (!service->start()) {
+        start_error = Platform::lastError();
         log_last_error("StartServiceW()");
         return false;
     }
@@ -73,11 +80,9 @@ bool stop_service(const QString& name)
     return true;
 }
 
-QString start_found_running_text()
+quint32 start_service_error()
 {
-    if (Platform::lastError() != Platform::ErrorServiceAlreadyRunning)
-        return QString();
-    return system_error_text(Platform::ErrorServiceAlreadyRunning).trimmed();
+    return start_error;
 }
 
 ServiceState service_state(const QString& name)
@@ -98,14 +103,9 @@ bool service_running(const QString& name)
 
 QString service_last_words(const QString& name)
 {
-    QFile log(Platform::serviceLogFile(name));
-    if (!log.open(QIODevice::ReadOnly))
-        return QString();
     // The end is enough, whatever the service wrote before it.
     constexpr qint64 tail = 4096;
-    if (log.size() > tail)
-        log.seek(log.size() - tail);
-    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    const QList<QByteArray> lines = Platform::serviceLogTail(name, tail).trimmed().split('\n');
     return QString::fromLocal8Bit(lines.constLast().trimmed());
 }
 

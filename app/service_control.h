@@ -9,9 +9,9 @@
 bool start_service(const QString& name);
 // True when the stop request was accepted; does not wait for the service to end.
 bool stop_service(const QString& name);
-// The system's text when the last start_service() found the service running or
-// pending ("An instance of the service is already running."); empty otherwise.
-QString start_found_running_text();
+// The Windows error of the last start_service(): 0 when it started the service,
+// 1056 when it found it running or pending.
+quint32 start_service_error();
 enum class ServiceState { Unregistered, Stopped, Running };
 // Asked quietly: nothing is logged for a service that is not registered.
 ServiceState service_state(const QString& name);

@@ -148,6 +148,9 @@ private:
     void after_service_end(std::function<void()> then, bool overdue_goes_on);
     // From the destructor: a restart still waiting is finished, holding the thread.
     void finish_restart();
+    // The reload request after a models folder move, sent again until the service
+    // started in status round `round` listens, at most `until`.
+    void reload_when_listening(int round, QDeadlineTimer until);
     // After config.json changed: a reload, or a restart when the service's
     // address changed, which a reload cannot move.
     void follow_config_change();

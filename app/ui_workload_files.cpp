@@ -10,6 +10,7 @@
 #include "app/ui_workload.h"
 #include "platform/registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -36,6 +37,12 @@ bool insideFolder(const QString& candidate, const QString& folder)
     const QString inner = QFileInfo(candidate).canonicalFilePath();
     return !inner.isEmpty() && pathInside(inner, QFileInfo(folder).canonicalFilePath());
 }
+
+// How long the reload after a move is sent again while the started service
+// comes up, and how often.
+constexpr int reloadTime = 10000;
+constexpr int reloadInterval = 250;
+constexpr int reloadTimeout = 5000;
 
 QString megabytes(qint64 bytes)
 {
@@ -68,7 +75,7 @@ QString moveConfigJson(const QString& oldRoot, const QString& newRoot)
     if (document.is_null())
         document = nlohmann::json::object();
     if (!document.is_object())
-        return QStringLiteral("config.json is not a JSON object; it was left as it is");
+        return QCoreApplication::translate("UIWorkload", "config.json is not a JSON object; it was left as it is");
     const std::size_t prefix = oldRoot.toStdString().size();
     for (auto& [key, value] : document.items()) {
         if (!value.is_string())
@@ -94,20 +101,26 @@ void UIWorkload::on_delete_checked()
     ModelStore& store = program_store();
     int count = 0;
     quint64 bytes = 0;
-    for (const GNN::ModelFile* file : model->delete_list()) {
-        // What the file held, not what it would hold complete: it may be partial.
-        const quint64 size = store.size_on_disk(*file);
-        if (recycle_file(QString::fromStdString(store.file_path(*file)))) {
+    // Files that stayed, and why the first one did.
+    int kept = 0;
+    QString first_kept;
+    const auto recycle = [&](const QString& path, quint64 size) {
+        // A file never downloaded is nothing to tell.
+        if (!QFileInfo::exists(path))
+            return;
+        QString why;
+        if (recycle_file(path, &why)) {
             ++count;
             bytes += size;
+        } else if (kept++ == 0) {
+            first_kept = path + QLatin1Char(' ') + why;
         }
+    };
+    for (const GNN::ModelFile* file : model->delete_list()) {
+        // What the file held, not what it would hold complete: it may be partial.
+        recycle(QString::fromStdString(store.file_path(*file)), store.size_on_disk(*file));
         // An interrupted download goes with its file.
-        const QString part = QString::fromStdString(store.part_path(*file));
-        const quint64 part_size = store.part_size(*file);
-        if (QFileInfo::exists(part) && recycle_file(part)) {
-            ++count;
-            bytes += part_size;
-        }
+        recycle(QString::fromStdString(store.part_path(*file)), store.part_size(*file));
     }
     model->clear_checks();
     model->refresh();
@@ -115,7 +128,12 @@ void UIWorkload::on_delete_checked()
     update_buttons();
     // config.json must stop listing what went to the trash.
     apply_settings();
-    show_info(QStringLiteral("Deleted files: %1 (%2)").arg(count).arg(format_size(bytes)));
+    const QString deleted = QStringLiteral("Deleted files: %1 (%2)").arg(count).arg(format_size(bytes));
+    if (kept == 0)
+        show_info(deleted);
+    else
+        show_error(deleted + QStringLiteral("; ")
+                   + tr("files not deleted: %1; %2").arg(QString::number(kept), first_kept));
 }
 
 void UIWorkload::on_move_models_folder()
@@ -127,8 +145,7 @@ void UIWorkload::on_move_models_folder()
     const QString root = QString::fromStdString(models_root_path());
     // Without a models folder an empty root would stand for the working folder.
     if (root.isEmpty()) {
-        show_error(QStringLiteral("No models folder is set up (is the service installed?); "
-                                  "nothing was moved"));
+        show_error(tr("No models folder is set up (is the service installed?); nothing was moved"));
         return;
     }
     const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select New Models Folder"), root,
@@ -142,8 +159,7 @@ void UIWorkload::on_move_models_folder()
     }
     if (insideFolder(chosen, root)) {
         QMessageBox::critical(this, tr("Error"),
-                              QStringLiteral("The new models folder lies inside the current one: %1")
-                                  .arg(chosen),
+                              tr("The new models folder lies inside the current one: %1").arg(chosen),
                               QMessageBox::Ok);
         return;
     }
@@ -177,21 +193,25 @@ void UIWorkload::move_models_folder(const QString& root, const QString& chosen, 
     moving = false;
     if (result != 0) {
         closeDialog();
+        // The service stays stopped: should a file not have gone back, it would
+        // run on part of its files.
+        restarting = false;
+        show_current_status();
         QMessageBox::critical(this, tr("Error"),
                               tr("Error moving folder: ") + system_error_text(quint32(result)),
                               QMessageBox::Ok);
         load_server_settings();
-        // Nothing was pointed elsewhere: the service goes on with the folder it had.
-        after_service_end([this] { on_start_service(); }, false);
         return;
     }
-    // No trailing separator: the service appends its own.
-    const QString newRoot = QDir::cleanPath(chosen);
+    QString newRoot = QDir::toNativeSeparators(chosen);
+    if (!newRoot.endsWith(QDir::separator()))
+        newRoot += QDir::separator();
     if (!moveServiceSettings(root, newRoot)) {
         restarting = false;
+        show_current_status();
         closeDialog();
-        show_error(QStringLiteral("The files are in %1, but the machine settings could not be "
-                                  "written: the service and the program still use %2")
+        show_error(tr("The files are in %1, but the machine settings could not be written: the service "
+                      "and the program still use %2")
                        .arg(newRoot, root));
         return;
     }
@@ -200,11 +220,34 @@ void UIWorkload::move_models_folder(const QString& root, const QString& chosen, 
     const QString configError = moveConfigJson(root, newRoot);
     // The field follows the store now: the service's reply may come late or not at all.
     settings_to_form();
-    // The service reads config.json and its folder as it starts; no reload needed.
-    after_service_end([this] { on_start_service(); }, false);
+    after_service_end([this] {
+        if (on_start_service())
+            reload_when_listening(status_round, QDeadlineTimer(reloadTime));
+        // Already running (its stop failed): it has the old settings.
+        else if (start_service_error() == 1056)
+            server_reload();
+    }, false);
     closeDialog();
     // A box, as for the move's other faults: the service's messages that follow
     // would replace a line.
     if (!configError.isEmpty())
         QMessageBox::critical(this, tr("Error"), configError, QMessageBox::Ok);
+}
+
+void UIWorkload::reload_when_listening(int round, QDeadlineTimer until)
+{
+    server_request(
+        QStringLiteral("bramo/v1/reload"), [this](const QByteArray&) { load_server_settings(); },
+        [this, round, until](const QString& message) {
+            // A service that ended or was stopped meanwhile has been told of.
+            if (round != status_round)
+                return;
+            if (until.hasExpired()) {
+                show_error(message);
+                return;
+            }
+            QTimer::singleShot(reloadInterval, this,
+                               [this, round, until] { reload_when_listening(round, until); });
+        },
+        reloadTimeout);
 }

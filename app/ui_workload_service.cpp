@@ -4,6 +4,7 @@
 #include "app/service_control.h"
 #include "app/service_end_watch.h"
 #include "app/ui_workload.h"
+#include "platform/last_error.h"
 
 #include "nlohmann/json.hpp"
 
@@ -40,6 +41,27 @@ bool service_autostart_pending = true;
 QString another_program(int port)
 {
     return UIWorkload::tr("Another program answers on port %1").arg(port);
+}
+
+// Why a start failed, in the window's language; the log keeps the system's text.
+QString start_failure_reason(quint32 error)
+{
+    switch (error) {
+    case Platform::ErrorFileNotFound:
+        return UIWorkload::tr("The service's program was not found");
+    case Platform::ErrorAccessDenied:
+        return UIWorkload::tr("Access is denied");
+    case Platform::ErrorWriteProtect:
+        return UIWorkload::tr("The disk is read-only");
+    case Platform::ErrorDiskFull:
+        return UIWorkload::tr("The disk is full");
+    case Platform::ErrorServiceAlreadyRunning:
+        return UIWorkload::tr("The service is already running");
+    case Platform::ErrorServiceDoesNotExist:
+        return UIWorkload::tr("The service is not installed");
+    default:
+        return UIWorkload::tr("System error %1").arg(error);
+    }
 }
 
 } // namespace
@@ -259,11 +281,7 @@ bool UIWorkload::on_start_service()
         follow_service_start();
         return true;
     }
-    const QString running = start_found_running_text();
-    if (!running.isEmpty())
-        show_info(running);
-    else
-        show_error(QStringLiteral("Error starting service"));
+    show_error(QStringLiteral("Error starting service: ") + start_failure_reason(start_service_error()));
     return false;
 }
 

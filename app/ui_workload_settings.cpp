@@ -16,7 +16,8 @@ bool domainJoined()
     return joined;
 }
 
-constexpr int highestPort = 65535;
+// 65535 is not taken.
+constexpr int highestPort = 65534;
 // The idle field holds three digits.
 constexpr int longestIdle = 999;
 
@@ -61,23 +62,16 @@ void UIWorkload::settings_to_form()
 
 void UIWorkload::form_to_settings()
 {
-    // No mode chosen (while the box is refilled) keeps the record's.
-    if (ui->cbMode->currentIndex() >= 0)
-        settings.listen_ip = domainJoined() && ui->cbMode->currentIndex() != 0 ? "0.0.0.0" : "127.0.0.1";
+    settings.listen_ip = domainJoined() && ui->cbMode->currentIndex() != 0 ? "0.0.0.0" : "127.0.0.1";
     settings.offload_to_cpu = ui->ckOffload->isChecked();
     settings.delay_init = ui->rbInitOnRequest->isChecked();
     settings.max_vram = ui->ckVRAM->isChecked() ? -ui->sbVRAM->value() : 0;
     settings.mmap = ui->ckMmap->isChecked();
-    // A text that is not a usable number (on its way to one, perhaps) gives the
-    // value config.json holds; "Apply Settings" names the field.
-    if (!ui->ckAfter->isChecked())
-        settings.free_after = 0;
-    else if (const int minutes = numberUpTo(ui->edAfter->text(), longestIdle))
-        settings.free_after = minutes;
-    else
-        settings.free_after = served.free_after;
+    // A text that is not a usable number gives 0, the default; "Apply Settings"
+    // names the field instead.
+    settings.free_after = ui->ckAfter->isChecked() ? numberUpTo(ui->edAfter->text(), longestIdle) : 0;
     const int port = numberUpTo(ui->edPort->text(), highestPort);
-    settings.listen_port = port ? port : served.listen_port;
+    settings.listen_port = port ? port : ServerConfig().listen_port;
 }
 
 QString UIWorkload::form_problem() const

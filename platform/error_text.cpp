@@ -26,6 +26,9 @@ QString systemErrorText(quint32 code)
     case ErrorNotSameDevice:
         text = "The system cannot move the file to a different disk drive.";
         break;
+    case ErrorWriteProtect:
+        text = "The media is write protected.";
+        break;
     case ErrorSharingViolation:
         text = "The process cannot access the file because it is being used by another process.";
         break;

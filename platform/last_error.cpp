@@ -31,9 +31,10 @@ quint32 windowsErrorFromErrno(int error)
         return ErrorPathNotFound;
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR:
         return ErrorAccessDenied;
+    case EROFS:
+        return ErrorWriteProtect;
     case EBADF:
         return ErrorInvalidHandle;
     case EXDEV:

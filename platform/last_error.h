@@ -14,6 +14,7 @@ enum WindowsError : quint32 {
     ErrorAccessDenied = 5,
     ErrorInvalidHandle = 6,
     ErrorNotSameDevice = 17,
+    ErrorWriteProtect = 19,
     ErrorSharingViolation = 32,
     ErrorFileExists = 80,
     ErrorInvalidParameter = 87,

@@ -14,6 +14,8 @@
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -22,16 +24,86 @@ namespace Platform {
 
 namespace {
 
+const QString systemFolder = QStringLiteral("/run/BRAMO");
+
+// The user's name as Qt's runtime location spells it; the number where the user
+// has no name.
+QString userName()
+{
+    const uid_t uid = geteuid();
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name[0])
+        return QFile::decodeName(found->pw_name);
+    return QString::number(uid);
+}
+
+bool inSession()
+{
+    return !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR");
+}
+
+// The user's runtime folder: $XDG_RUNTIME_DIR, or without a login session (su,
+// cron, ssh) Qt's rule, <temp>/runtime-<user>; never one that all users share.
+QString runtimeFolder()
+{
+    return inSession() ? qEnvironmentVariable("XDG_RUNTIME_DIR")
+                       : QDir::tempPath() + QStringLiteral("/runtime-") + userName();
+}
+
 // The pid belongs with the registration: services registered in relocated machine
 // settings (a test, a portable run) are not the system's, whatever rights we have.
 QString pidFolder()
 {
-    const QString system = QStringLiteral("/run/BRAMO");
-    if (settingsFolder(Scope::Machine) == QLatin1String("/etc/xdg") && QDir().mkpath(system)
-        && access(QFile::encodeName(system).constData(), W_OK) == 0)
-        return system;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath());
-    return runtime + QStringLiteral("/BRAMO");
+    if (settingsFolder(Scope::Machine) == QLatin1String("/etc/xdg") && QDir().mkpath(systemFolder)
+        && access(QFile::encodeName(systemFolder).constData(), W_OK) == 0)
+        return systemFolder;
+    return runtimeFolder() + QStringLiteral("/BRAMO");
+}
+
+// Whoever else may write into a folder can put a link where our files go, or
+// replace them: such a folder, or one of another user's, holds none of ours.
+bool ownFolder(const QString& folder, bool followLink, int* error)
+{
+    struct stat info {};
+    const QByteArray path = QFile::encodeName(folder);
+    if ((followLink ? ::stat(path.constData(), &info) : ::lstat(path.constData(), &info)) != 0) {
+        *error = errno;
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        *error = EACCES;
+        return false;
+    }
+    return true;
+}
+
+bool makeFolder(const QString& folder, mode_t mode, int* error)
+{
+    if (::mkdir(QFile::encodeName(folder).constData(), mode) == 0 || errno == EEXIST)
+        return true;
+    *error = errno;
+    return false;
+}
+
+// The folder of the service's files and the runtime folder it lies in, checked
+// and, with `create`, made where missing (0700: only the user may enter).
+bool serviceFolderReady(const QString& folder, bool create, int* error)
+{
+    if (folder != systemFolder) {
+        // The session's folder is the user's choice, a link to it too; a name in
+        // the temporary folder is anyone's to plant.
+        const bool session = inSession();
+        const QString runtime = runtimeFolder();
+        if (create && !session && !makeFolder(runtime, 0700, error))
+            return false;
+        if (!ownFolder(runtime, session, error))
+            return false;
+    }
+    if (create && !makeFolder(folder, 0700, error))
+        return false;
+    return ownFolder(folder, false, error);
 }
 
 bool readAll(int fd, void* data, size_t size)
@@ -51,10 +123,9 @@ bool readAll(int fd, void* data, size_t size)
 
 // Double fork: the service is re-parented to init at once and leaves no zombie
 // behind; the pipe carries its pid, then either nothing (exec worked) or errno.
-bool spawnDetached(const QString& program, const QStringList& arguments, const QString& logFile,
-                   qint64* pid, int* error)
+// `log` becomes the service's standard output and error.
+bool spawnDetached(const QString& program, const QStringList& arguments, int log, qint64* pid, int* error)
 {
-    const QByteArray logName = QFile::encodeName(logFile);
     std::vector<QByteArray> storage{QFile::encodeName(program)};
     for (const QString& argument : arguments)
         storage.push_back(argument.toLocal8Bit());
@@ -89,14 +160,9 @@ bool spawnDetached(const QString& program, const QStringList& arguments, const Q
             dup2(null, STDIN_FILENO);
             close(null);
         }
-        // A service has no terminal: what it says goes to its log, at its end
-        // whoever else writes there.
-        const int log = open(logName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0640);
-        if (log >= 0) {
-            dup2(log, STDOUT_FILENO);
-            dup2(log, STDERR_FILENO);
-            close(log);
-        }
+        // A service has no terminal: what it says goes to its log.
+        dup2(log, STDOUT_FILENO);
+        dup2(log, STDERR_FILENO);
         execv(argv[0], argv.data());
         const int failure = errno;
         (void)!write(channel[1], &failure, sizeof(failure));
@@ -134,6 +200,16 @@ QString runningProgram(const QString& exeLink)
     return path;
 }
 
+// The service's files are opened only as files of their own: a link planted
+// where one goes is refused, never followed.
+int openServiceFile(const QString& path, int flags, int* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0640);
+    if (fd < 0)
+        *error = errno == ELOOP ? EACCES : errno;
+    return fd;
+}
+
 } // namespace
 
 QString servicePidFile(const QString& name)
@@ -144,6 +220,21 @@ QString servicePidFile(const QString& name)
 QString serviceLogFile(const QString& name)
 {
     return pidFolder() + QLatin1Char('/') + name + QStringLiteral(".log");
+}
+
+QByteArray serviceLogTail(const QString& name, qint64 maxBytes)
+{
+    const QString logFile = serviceLogFile(name);
+    int error = 0;
+    if (!serviceFolderReady(QFileInfo(logFile).path(), false, &error))
+        return QByteArray();
+    const int fd = openServiceFile(logFile, O_RDONLY, &error);
+    QFile log;
+    if (fd < 0 || !log.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return QByteArray();
+    if (log.size() > maxBytes)
+        log.seek(log.size() - maxBytes);
+    return log.readAll();
 }
 
 std::unique_ptr<ServiceManager> ServiceManager::open()
@@ -175,11 +266,18 @@ ServiceHandle::ServiceHandle(QString name, QString program, QStringList argument
 
 qint64 ServiceHandle::runningPid() const
 {
-    QFile file(servicePidFile(serviceName));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString pidFile = servicePidFile(serviceName);
+    int error = 0;
+    if (!serviceFolderReady(QFileInfo(pidFile).path(), false, &error))
         return 0;
+    const int fd = openServiceFile(pidFile, O_RDONLY, &error);
+    if (fd < 0)
+        return 0;
+    char text[32];
+    const ssize_t length = read(fd, text, sizeof(text));
+    close(fd);
     bool ok = false;
-    const qint64 pid = file.readAll().trimmed().toLongLong(&ok);
+    const qint64 pid = length > 0 ? QByteArray(text, int(length)).trimmed().toLongLong(&ok) : 0;
     if (!ok || pid <= 0)
         return 0;
     const QString proc = QStringLiteral("/proc/%1").arg(pid);
@@ -214,16 +312,35 @@ bool ServiceHandle::start()
         return false;
     }
     const QString pidFile = servicePidFile(serviceName);
-    QDir().mkpath(QFileInfo(pidFile).path());
-    qint64 pid = 0;
+    const QString logFile = serviceLogFile(serviceName);
     int error = 0;
-    if (!spawnDetached(program, arguments, serviceLogFile(serviceName), &pid, &error)) {
+    if (!serviceFolderReady(QFileInfo(pidFile).path(), true, &error)) {
         setLastError(windowsErrorFromErrno(error));
         return false;
     }
-    if (!writeWholeFile(pidFile, QByteArray::number(pid) + '\n', nullptr, &error)) {
+    // Opened here, so that a log that cannot be written fails the start with
+    // its reason; at its end whoever else writes there.
+    const int log = openServiceFile(logFile, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, &error);
+    if (log < 0) {
+        setLastError(windowsErrorFromErrno(error));
+        return false;
+    }
+    qint64 pid = 0;
+    bool started = spawnDetached(program, arguments, log, &pid, &error);
+    // The new file replaces whatever stood at its name, a link too, and follows none.
+    if (started && !writeWholeFile(pidFile, QByteArray::number(pid) + '\n', nullptr, &error)) {
         ::kill(static_cast<pid_t>(pid), SIGTERM);
-        setLastError(error ? windowsErrorFromErrno(error) : ErrorAccessDenied);
+        started = false;
+        if (error == 0)
+            error = EACCES;
+    }
+    // A start that failed leaves no empty log behind to be taken for the service's.
+    struct stat written {};
+    if (!started && fstat(log, &written) == 0 && written.st_size == 0)
+        ::unlink(QFile::encodeName(logFile).constData());
+    close(log);
+    if (!started) {
+        setLastError(windowsErrorFromErrno(error));
         return false;
     }
     setLastError(ErrorSuccess);

@@ -1,6 +1,6 @@
 // Stands in for the Service Control Manager: services are registered in the
 // machine settings "BRAMO/Services" (group <name>, value "ImagePath") and run
-// detached in a session of their own, their pid kept in /run/BRAMO/<name>.pid and
+// detached in a session of their own, their pid kept in <folder>/<name>.pid and
 // their output in <name>.log beside it.
 #pragma once
 
@@ -31,7 +31,9 @@ public:
 
     // Running when the recorded process is alive and is the registered program.
     bool queryStatus(ServiceState* state) const;
-    // Fails with 1056 while running, or with the error of starting the program.
+    // Fails with 1056 while running, or with the error of starting the program or
+    // of writing its files: 19 on a read-only disk, 112 on a full one, 5 where
+    // the folder is not the user's own or a link stands where a file goes.
     bool start();
     // Sends SIGTERM; fails with 1062 when the service is not running.
     bool stop();
@@ -46,10 +48,14 @@ private:
     QStringList arguments;
 };
 
-// Where a service's pid file lives: /run/BRAMO, or $XDG_RUNTIME_DIR/BRAMO when
-// /run cannot be written or the machine settings are not /etc/xdg.
+// Where a service's pid file lives: /run/BRAMO, or, when /run cannot be written
+// or the machine settings are not /etc/xdg, BRAMO (0700) in the user's runtime
+// folder: $XDG_RUNTIME_DIR, without it <temp>/runtime-<user> (0700). A folder
+// that another user owns or others can write into is refused.
 QString servicePidFile(const QString& name);
 // What the service writes to its standard output and error, from its last start.
 QString serviceLogFile(const QString& name);
+// The last `maxBytes` of that log; empty when there is none of the user's own.
+QByteArray serviceLogTail(const QString& name, qint64 maxBytes);
 
 } // namespace Platform

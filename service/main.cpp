@@ -1,5 +1,5 @@
 // bramo-quelmo: serves until SIGTERM or SIGINT; "--install [models folder]"
-// registers it instead.
+// registers it instead; anything else prints the usage.
 #include "service/quelmo_server.h"
 #include "service/service_install.h"
 #include "service/service_log.h"
@@ -7,13 +7,35 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
+namespace {
+
+// The exit status of a command line it does not take, as of getopt's programs.
+constexpr int usageStatus = 2;
+
+int usage()
+{
+    std::fputs("usage: bramo-quelmo                            serves until SIGTERM or SIGINT\n"
+               "       bramo-quelmo --install [models folder]  registers it as the service BramoQuelmo\n",
+               stderr);
+    return usageStatus;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--install") == 0)
+    if (argc > 1) {
+        // An option after --install is not a folder: "./-name" names one that begins so.
+        const bool install = std::strcmp(argv[1], "--install") == 0
+                             && (argc == 2 || (argc == 3 && argv[2][0] != '-'));
+        if (!install)
+            return usage();
         return install_service(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+    }
 
     // The signals are taken by sigwait below; blocked before any thread starts,
     // so that no server thread is interrupted by them.

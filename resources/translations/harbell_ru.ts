@@ -95,6 +95,38 @@
 <context>
     <name>UIWorkload</name>
     <message>
+        <source>Not a regular file</source>
+        <translation>Это не обычный файл</translation>
+    </message>
+    <message>
+        <source>cannot be moved to the trash: %1</source>
+        <translation>нельзя переместить в корзину: %1</translation>
+    </message>
+    <message>
+        <source>cannot be moved to the trash on this disk: it holds no trash folder of yours, and none can be made in %1</source>
+        <translation>нельзя переместить в корзину на этом диске: на нём нет вашей папки корзины, и создать её в %1 нельзя</translation>
+    </message>
+    <message>
+        <source>files not deleted: %1; %2</source>
+        <translation>не удалено файлов: %1; %2</translation>
+    </message>
+    <message>
+        <source>No models folder is set up (is the service installed?); nothing was moved</source>
+        <translation>Папка моделей не настроена (установлена ли служба?); ничего не перемещено</translation>
+    </message>
+    <message>
+        <source>The new models folder lies inside the current one: %1</source>
+        <translation>Новая папка моделей находится внутри текущей: %1</translation>
+    </message>
+    <message>
+        <source>config.json is not a JSON object; it was left as it is</source>
+        <translation>config.json не является объектом JSON; файл оставлен как есть</translation>
+    </message>
+    <message>
+        <source>The files are in %1, but the machine settings could not be written: the service and the program still use %2</source>
+        <translation>Файлы перемещены в %1, но системные настройки записать не удалось: служба и программа по-прежнему используют %2</translation>
+    </message>
+    <message>
         <source> GB</source>
         <translation> ГБ</translation>
     </message>
@@ -379,6 +411,34 @@ bramo-quelmo --install [папка моделей]</translation>
     <message>
         <source>The settings could not be saved in %1: the language and look chosen last only until the program ends</source>
         <translation>Не удалось сохранить настройки в %1: выбранные язык и оформление действуют только до закрытия программы</translation>
+    </message>
+    <message>
+        <source>The service&apos;s program was not found</source>
+        <translation>Программа службы не найдена</translation>
+    </message>
+    <message>
+        <source>Access is denied</source>
+        <translation>Доступ запрещён</translation>
+    </message>
+    <message>
+        <source>The disk is read-only</source>
+        <translation>Диск доступен только для чтения</translation>
+    </message>
+    <message>
+        <source>The disk is full</source>
+        <translation>Диск заполнен</translation>
+    </message>
+    <message>
+        <source>The service is already running</source>
+        <translation>Служба уже запущена</translation>
+    </message>
+    <message>
+        <source>The service is not installed</source>
+        <translation>Служба не установлена</translation>
+    </message>
+    <message>
+        <source>System error %1</source>
+        <translation>Системная ошибка %1</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using nlohmann::json;
@@ -149,6 +150,9 @@ private slots:
                               << "larger than" << false << 0 << 0.0;
         QTest::newRow("deep") << "{\"a\":" + QByteArray(1000, '[') + QByteArray(1000, ']') + "}"
                               << "nested deeper" << false << 0 << 0.0;
+        QTest::newRow("number beyond a double")
+            << QByteArray(R"({"server": {"listen-port": 9, "free-after": 1e400}})") << "number overflow"
+            << false << 0 << 0.0;
 
         QTest::newRow("port as a string")
             << QByteArray(R"({"server": {"listen-port": "8000", "max-vram": "-1"}})")
@@ -159,6 +163,9 @@ private slots:
         QTest::newRow("port out of range")
             << QByteArray(R"({"server": {"listen-port": 1e20, "free-after": 5}})")
             << "number out of range" << true << 1234 << 0.0;
+        QTest::newRow("port beyond 64 bits")
+            << QByteArray(R"({"server": {"listen-port": 99999999999999999999, "max-vram": "-1"}})")
+            << "number out of range" << true << 1234 << -1.0;
         QTest::newRow("flag as a string")
             << QByteArray(R"({"server": {"listen-port": 9, "mmap": "yes"}})")
             << "type must be boolean, but is string" << true << 9 << 0.0;
@@ -193,9 +200,12 @@ private slots:
             QVERIFY(catcher.boxes[0].text.startsWith("Error parsing " + configPath + " "));
             QVERIFY2(catcher.boxes[0].text.contains(error), qPrintable(catcher.boxes[0].text));
         }
-        // Reading never touches the user's file; one it cannot use is kept whole.
+        // Reading never touches the user's file; one it cannot use, wholly or in
+        // part, is kept whole: the next write holds the defaults.
         QCOMPARE(TestSupport::readFile(configPath), document);
-        QCOMPARE(TestSupport::readFile(configPath + ".bak"), usable ? QByteArray() : document);
+        QCOMPARE(QFile::exists(configPath + ".bak"), !error.isEmpty());
+        if (!error.isEmpty())
+            QCOMPARE(TestSupport::readFile(configPath + ".bak"), document);
     }
 
     void modelsList()
@@ -325,6 +335,37 @@ private slots:
             QVERIFY(!write_config_json(json::object(), &written));
             QCOMPARE(written, error);
         }
+    }
+
+    // What is not a regular file is never read: a FIFO would hold the start, a
+    // device give no end or nothing. It is told like an unreadable file, kept
+    // from being replaced, and not copied.
+    void notARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("link to /dev/null") << "null";
+    }
+    void notARegularFile()
+    {
+        QFETCH(QString, kind);
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(configPath).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link("/dev/" + kind, configPath));
+        const QString expected = "Error reading " + configPath + ": Not a regular file";
+        MessageBoxCatcher catcher;
+        ServerConfig settings;
+        QVERIFY(!settings_from_config_json(read_config_json(), settings));
+        QCOMPARE(catcher.boxes.size(), 1);
+        QCOMPARE(catcher.boxes[0].text, expected);
+        QString error;
+        QVERIFY(!update_config_json(settings, {}, *store, &error));
+        QCOMPARE(error, expected);
+        QCOMPARE(QFileInfo(configPath).isSymLink(), kind != "fifo");
+        QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList({"config.json", "models"}));
     }
 
     // On a full disk the bytes stop short of the file: it keeps what it held, and

@@ -1,10 +1,12 @@
 // Delete Checked and Move Models Folder on real folders.
+#include "app/format_size.h"
 #include "app/program_data.h"
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "app/ui_workload_form.h"
 #include "gui/bramo_application.h"
 #include "platform/registry.h"
+#include "styles/extended_palette.h"
 #include "tests/app/folder_picker_answer.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/model_fixtures.h"
@@ -15,6 +17,8 @@
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +64,15 @@ bool listedInConfig(const QString& root, const std::string& workload)
             return true;
     }
     return false;
+}
+
+// The service's settings and the program's store on `root`.
+void useModelsFolder(const QString& root)
+{
+    auto settings = serviceSettings();
+    settings->setValue("models-root-path", root);
+    settings->sync();
+    program_store().root = root.toStdString();
 }
 
 QString trashFile(const QString& name)
@@ -142,6 +155,61 @@ private slots:
         QVERIFY(!listedInConfig(root, "SD 1.5 IP-Adapter"));
     }
 
+    // A models folder on a disk of its own, whose top folder holds the user's
+    // trash folder or, here a file in its place, cannot: the files stay, and the
+    // message line tells which and why.
+    void deletionOnADiskOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("trashBlocked");
+        QTest::newRow("trash made at the disk's top") << false;
+        QTest::newRow("no trash can be made there") << true;
+    }
+    void deletionOnADiskOfItsOwn()
+    {
+        QFETCH(bool, trashBlocked);
+        const QString disk = sandboxPath("disk");
+        const TestSupport::TmpfsMount ownDisk(disk);
+        if (!ownDisk.mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const QString trash = disk + "/.Trash-" + QString::number(getuid());
+        if (trashBlocked)
+            TestSupport::writeFile(trash, "not a folder");
+        useModelsFolder(disk);
+        placeFile(disk, "unet", "v1-5-pruned-emaonly.safetensors", 4265146304);
+        placeFile(disk, "ipa", "ip-adapter_sd15.safetensors", 44642768);
+        placeFile(disk, "clipv", "ip-adapter-image-encoder-vit-h.safetensors", 2528373448);
+        const QStringList trashed = QDir(trashFile(QString())).entryList(QDir::Files);
+        QString line;
+        QColor colour;
+        QString status;
+        {
+            UIWorkload window;
+            auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
+            const QModelIndex row = workloadRow(model, "SD 1.5 IP-Adapter");
+            model->setData(row, Qt::Checked, Qt::CheckStateRole);
+            window.on_delete_checked();
+            auto* label = window.findChild<QLabel*>("labProgress");
+            line = label->text();
+            colour = label->palette().color(QPalette::WindowText);
+            status = row.siblingAtColumn(1).data().toString();
+        }
+        useModelsFolder(modelsRoot());
+        const QString first = disk + "/unet/v1-5-pruned-emaonly.safetensors";
+        QCOMPARE(QFile::exists(first), trashBlocked);
+        QCOMPARE(QFile::exists(disk + "/clipv/ip-adapter-image-encoder-vit-h.safetensors"), trashBlocked);
+        QCOMPARE(colour == Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red), trashBlocked);
+        if (!trashBlocked) {
+            QCOMPARE(line, "Deleted files: 3 (" + format_size(4265146304 + 44642768 + 2528373448) + ")");
+            QVERIFY(QFile::exists(trash + "/files/v1-5-pruned-emaonly.safetensors"));
+            return;
+        }
+        QCOMPARE(line, "Deleted files: 0 (0 B); files not deleted: 3; " + first
+                           + " cannot be moved to the trash on this disk: it holds no trash folder of "
+                             "yours, and none can be made in " + disk);
+        QCOMPARE(status, QString("Ready"));
+        QCOMPARE(QDir(trashFile(QString())).entryList(QDir::Files), trashed);
+    }
+
     void moveWithinOneFileSystem()
     {
         const QString oldRoot = settingsModelsRoot();
@@ -168,14 +236,15 @@ private slots:
         QVERIFY(QFile::exists(newRoot + "/lora/style.safetensors"));
         QVERIFY(!QFile::exists(oldRoot + "/vae"));
         QVERIFY(QFile::exists(oldRoot + "/.hidden"));
-        QCOMPARE(settingsModelsRoot(), newRoot);
+        // The new folder is stored with a separator at its end.
+        QCOMPARE(settingsModelsRoot(), newRoot + "/");
         QCOMPARE(serviceSettings()->value("config").toString(), newRoot + "/config.json");
         const auto document = nlohmann::json::parse(TestSupport::readFile(newRoot + "/config.json").toStdString());
-        QCOMPARE(QString::fromStdString(document.at("models-root-path").get<std::string>()), newRoot);
+        QCOMPARE(QString::fromStdString(document.at("models-root-path").get<std::string>()), newRoot + "/");
         QCOMPARE(document.at("lora").get<std::string>(), std::string("lora/style.safetensors"));
-        QCOMPARE(QString::fromStdString(program_store().root), newRoot);
+        QCOMPARE(QString::fromStdString(program_store().root), newRoot + "/");
         // No service answers here: the field follows the move by itself.
-        QCOMPARE(window.findChild<QLineEdit*>("edModelsFolder")->text(), newRoot);
+        QCOMPARE(window.findChild<QLineEdit*>("edModelsFolder")->text(), newRoot + "/");
     }
 
     // Nothing is made in the old folder once the move has begun, whatever the
@@ -212,7 +281,7 @@ private slots:
         QCOMPARE(entries(there), QStringList());
         for (const QString& kind : kinds)
             QVERIFY2(QFile::exists(oldRoot + "/" + kind + "/" + kind + ".bin"), qPrintable(kind));
-        QCOMPARE(settingsModelsRoot(), oldRoot);
+        QCOMPARE(settingsModelsRoot(), oldRoot + "/");
     }
 
     // "models2" beside "models" merely begins with its name: neither the service's
@@ -245,7 +314,7 @@ private slots:
         QCOMPARE(QString::fromStdString(document.at("output").get<std::string>()), sibling + "/out");
         QCOMPARE(document.at("lora").get<std::string>(), std::string("lora/x"));
         QCOMPARE(document.at("root").get<std::string>(), std::string());
-        QCOMPARE(QString::fromStdString(document.at("models-root-path").get<std::string>()), newRoot);
+        QCOMPARE(QString::fromStdString(document.at("models-root-path").get<std::string>()), newRoot + "/");
     }
 
     void moveRefused_data()
@@ -297,7 +366,7 @@ private slots:
         }
         QVERIFY(readOnly);
         QVERIFY(QFile::exists(newRoot + "/vae/ae.safetensors"));
-        QCOMPARE(message, "The files are in " + newRoot + ", but the machine settings could not be "
+        QCOMPARE(message, "The files are in " + newRoot + "/, but the machine settings could not be "
                           "written: the service and the program still use " + oldRoot);
     }
 

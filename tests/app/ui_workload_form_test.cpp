@@ -92,6 +92,17 @@ private slots:
                                      << "Подключение, загрузка моделей и использование ресурсов";
         QTest::newRow("ru parse error") << "harbell_ru" << "UIWorkload" << "Error parsing %1 %2"
                                         << "Ошибка разбора %1 %2";
+        QTest::newRow("ru no trash on the disk")
+            << "harbell_ru" << "UIWorkload"
+            << "cannot be moved to the trash on this disk: it holds no trash folder of yours, and none can be made in %1"
+            << "нельзя переместить в корзину на этом диске: на нём нет вашей папки корзины, и создать её в %1 нельзя";
+        QTest::newRow("ru files not deleted") << "harbell_ru" << "UIWorkload" << "files not deleted: %1; %2"
+                                              << "не удалено файлов: %1; %2";
+        QTest::newRow("ru not a regular file") << "harbell_ru" << "UIWorkload" << "Not a regular file"
+                                               << "Это не обычный файл";
+        QTest::newRow("ru move into itself") << "harbell_ru" << "UIWorkload"
+                                             << "The new models folder lies inside the current one: %1"
+                                             << "Новая папка моделей находится внутри текущей: %1";
         QTest::newRow("ru download read error") << "harbell_ru" << "Transfer" << "Error reading %1: %2"
                                                 << "Ошибка чтения %1: %2";
         QTest::newRow("ru too many bytes") << "harbell_ru" << "Transfer"

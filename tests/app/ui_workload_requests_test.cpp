@@ -105,7 +105,7 @@ private slots:
         // service, whose message is then the last; that try is spent here.
         service->replies["/"] = ScriptedServer::reply("404 Not Found", "no");
         UIWorkload window;
-        QTRY_COMPARE(messageLine(window), QString("Error starting service"));
+        QTRY_COMPARE(messageLine(window), QString("Error starting service: The service is not installed"));
     }
 
     void cleanupTestCase() { delete service; }

@@ -2,10 +2,12 @@
 // the real stand-in service.
 #include "app/program_data.h"
 #include "app/program_resources.h"
+#include "app/service_control.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
 #include "platform/registry.h"
 #include "platform/service_control.h"
+#include "styles/extended_palette.h"
 #include "tests/app/folder_picker_answer.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/model_fixtures.h"
@@ -39,6 +41,12 @@ int freePort()
 QString messageLine(UIWorkload& window)
 {
     return window.findChild<QLabel*>("labProgress")->text();
+}
+
+bool messageIsRed(UIWorkload& window)
+{
+    return window.findChild<QLabel*>("labProgress")->palette().color(QPalette::WindowText)
+           == Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red);
 }
 
 QString statusText(UIWorkload& window)
@@ -208,7 +216,7 @@ private slots:
         registerStandIn(false);
         UIWorkload window;
         QTRY_COMPARE(statusText(window), QString("No response"));
-        QCOMPARE(messageLine(window), QString("Error starting service"));
+        QCOMPARE(messageLine(window), QString("Error starting service: The service is not installed"));
     }
 
     void init() { writeConfig(port); }
@@ -232,7 +240,7 @@ private slots:
         registerStandIn(false);
         UIWorkload window;
         window.on_start_service();
-        QCOMPARE(messageLine(window), QString("Error starting service"));
+        QCOMPARE(messageLine(window), QString("Error starting service: The service is not installed"));
         window.on_stop_service();
         QCOMPARE(messageLine(window), QString("Error stoping service"));
     }
@@ -248,8 +256,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
         QVERIFY2(!messageLine(window).startsWith("http"), qPrintable(messageLine(window)));
 
+        // Nothing is started; the reason follows in the window's language.
         window.on_start_service();
-        QCOMPARE(messageLine(window), QString("An instance of the service is already running."));
+        QCOMPARE(messageLine(window), QString("Error starting service: The service is already running"));
+        QVERIFY(messageIsRed(window));
+        auto* languages = window.findChild<QComboBox*>("cbLang");
+        languages->setCurrentIndex(1);
+        window.on_start_service();
+        QCOMPARE(messageLine(window), QString("Error starting service: Служба уже запущена"));
+        QVERIFY(messageIsRed(window));
+        languages->setCurrentIndex(0);
 
         window.server_free_resources();
         QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), QString("OK"), 5000);
@@ -262,6 +278,38 @@ private slots:
         window.check_server_status();
         QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 3, 5000);
         QVERIFY(messageLine(window).startsWith(QString("http://127.0.0.1:%1/: ").arg(port)));
+    }
+
+    // Where the service's files cannot be written, the start says why, and no
+    // empty log is left to be read as the service's last words.
+    void startOnADiskThatCannotTakeItsFiles_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full") << true << "The disk is full";
+        QTest::newRow("read-only") << false << "The disk is read-only";
+    }
+    void startOnADiskThatCannotTakeItsFiles()
+    {
+        QFETCH(bool, full);
+        QFETCH(QString, reason);
+        const QString folder = QFileInfo(Platform::servicePidFile("BramoQuelmo")).path();
+        TestSupport::TmpfsMount small(folder, 64 * 1024);
+        if (!small.mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        // A tmpfs comes open to all; the service's folder is the user's alone.
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        if (full)
+            fillDisk(folder + "/filler");
+        else
+            QVERIFY(small.makeReadOnly());
+        registerStandIn(true);
+        UIWorkload window;
+        window.on_start_service();
+        QCOMPARE(messageLine(window), "Error starting service: " + reason);
+        QVERIFY(messageIsRed(window));
+        QVERIFY(!QFile::exists(Platform::serviceLogFile("BramoQuelmo")));
+        QTRY_VERIFY_WITH_TIMEOUT(!service_running("BramoQuelmo"), 5000);
     }
 
     void silenceOutlastingTheFollowIsTold()
@@ -484,7 +532,8 @@ private slots:
         QVERIFY(other.waitForFinished(5000));
     }
 
-    // The move waits for the service as a restart does, and starts it afterwards.
+    // The move waits for the service as a restart does, starts it afterwards and
+    // asks it to reload.
     void moveWaitsForTheService()
     {
         const QString target = prepareMove("slow-move");
@@ -509,6 +558,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target + "/vae/ae.safetensors"), 5000);
         QTRY_VERIFY(!window.findChild<QProgressDialog*>());
         QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        const QString log = Platform::serviceLogFile("BramoQuelmo");
+        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::readFile(log).contains("GET /bramo/v1/reload -> 200"), 10000);
         QVERIFY2(meter.longestGap() < longestStall, qPrintable(QString::number(meter.longestGap())));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
         restoreModelsFolder();
@@ -551,7 +602,8 @@ private slots:
             QDir().mkpath(modelsRoot() + "/" + kind);
         registerStandIn(true);
         MessageBoxCatcher::Box box;
-        bool running = false;
+        bool running = true;
+        QString status;
         {
             UIWorkload window;
             window.on_start_service();
@@ -562,14 +614,18 @@ private slots:
             // The move begins once the service has ended.
             QTRY_COMPARE_WITH_TIMEOUT(boxes.boxes.size(), 1, 10000);
             box = boxes.boxes.value(0);
-            QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+            // Time for a start the window should not have made.
+            QTest::qWait(1000);
             running = listening(port);
+            status = statusText(window);
         }
-        QCOMPARE(box.text, QString("Error Moving Folder: Access is denied.\r\n"));
+        QCOMPARE(box.text, QString("Error Moving Folder: The media is write protected.\r\n"));
+        // A failed move leaves the service stopped.
+        QVERIFY(!running);
+        QCOMPARE(status, QString("Stopped"));
         QVERIFY2(!box.behind.contains("QProgressDialog"), qPrintable(box.behind.join(' ')));
         for (const QString& kind : kinds)
             QVERIFY2(QFileInfo(modelsRoot() + "/" + kind).isDir(), qPrintable(kind));
-        QVERIFY(running);
         auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
         QCOMPARE(settings->value("models-root-path").toString(), modelsRoot());
     }

@@ -334,10 +334,11 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("port");
-        QTest::newRow("empty gives the file's") << "" << "" << int(closedPort());
-        QTest::newRow("zero gives the file's") << "0" << "0" << int(closedPort());
-        QTest::newRow("highest") << "65535" << "65535" << 65535;
-        QTest::newRow("too high gives the file's") << "65536" << "65536" << int(closedPort());
+        QTest::newRow("empty gives the default") << "" << "" << 1234;
+        QTest::newRow("zero gives the default") << "0" << "0" << 1234;
+        QTest::newRow("highest") << "65534" << "65534" << 65534;
+        QTest::newRow("65535 is not taken") << "65535" << "65535" << 1234;
+        QTest::newRow("too high gives the default") << "65536" << "65536" << 1234;
         QTest::newRow("letters refused as typed") << "8a0" << "80" << 80;
         QTest::newRow("plain") << "8080" << "8080" << 8080;
     }
@@ -360,11 +361,12 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        const QString port = "Server Port: enter a whole number from 1 to 65535; nothing was applied";
+        const QString port = "Server Port: enter a whole number from 1 to 65534; nothing was applied";
         const QString idle = "Cleanup resources after idle period, min.: enter a whole number from 1 to 999; "
                              "nothing was applied";
         QTest::newRow("port empty") << "edPort" << "" << port;
         QTest::newRow("port zero") << "edPort" << "0" << port;
+        QTest::newRow("port 65535") << "edPort" << "65535" << port;
         QTest::newRow("port 65536") << "edPort" << "65536" << port;
         QTest::newRow("port 70000") << "edPort" << "70000" << port;
         QTest::newRow("idle empty") << "edAfter" << "" << idle;
@@ -397,9 +399,19 @@ private slots:
 
     void idleAndPresets()
     {
+        TestSupport::writeFile(configPath(), QString(R"({"server": {"listen-port": %1, "free-after": 15}})")
+                                                 .arg(closedPort())
+                                                 .toUtf8());
         UIWorkload window;
         auto* idle = child<QCheckBox>(window, "ckAfter");
-        child<QLineEdit>(window, "edAfter")->clear();
+        auto* minutes = child<QLineEdit>(window, "edAfter");
+        QVERIFY(idle->isChecked());
+        QCOMPARE(minutes->text(), QString("15"));
+        // An emptied field gives no idle time, not the file's.
+        minutes->selectAll();
+        QTest::keyClick(minutes, Qt::Key_Backspace);
+        QCOMPARE(window.serverSettings().free_after, 0);
+        QTest::mouseClick(idle, Qt::LeftButton);
         QTest::mouseClick(idle, Qt::LeftButton);
         QVERIFY(idle->isChecked());
         QCOMPARE(window.serverSettings().free_after, 0);

@@ -9,7 +9,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +55,9 @@ private slots:
         QTest::addColumn<uint>("code");
         QTest::addColumn<QString>("text");
         QTest::newRow("not found") << 2u << "The system cannot find the file specified.\r\n";
+        QTest::newRow("denied") << 5u << "Access is denied.\r\n";
+        QTest::newRow("read-only") << 19u << "The media is write protected.\r\n";
+        QTest::newRow("full") << 112u << "There is not enough space on the disk.\r\n";
         QTest::newRow("exists") << 183u << "Cannot create a file when that file already exists.\r\n";
         QTest::newRow("no service") << 1060u << "The specified service does not exist as an installed service.\r\n";
         QTest::newRow("not started") << 1062u << "The service has not been started.\r\n";
@@ -61,6 +68,25 @@ private slots:
         QFETCH(uint, code);
         QFETCH(QString, text);
         QCOMPARE(Platform::systemErrorText(code), text);
+    }
+
+    // What a start meets on a disk, by its Windows number.
+    void errnoMapping_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<uint>("code");
+        QTest::newRow("EACCES") << EACCES << 5u;
+        QTest::newRow("EPERM") << EPERM << 5u;
+        QTest::newRow("EROFS") << EROFS << 19u;
+        QTest::newRow("ENOSPC") << ENOSPC << 112u;
+        QTest::newRow("EDQUOT") << EDQUOT << 112u;
+        QTest::newRow("ENOENT") << ENOENT << 2u;
+    }
+    void errnoMapping()
+    {
+        QFETCH(int, error);
+        QFETCH(uint, code);
+        QCOMPARE(Platform::windowsErrorFromErrno(error), quint32(code));
     }
 
     void movesWithinOneFileSystem()
@@ -188,25 +214,87 @@ private slots:
         QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
     }
 
-    // A pid file that cannot be written whole is not half written: the start
-    // fails with the disk's reason, and the service it began is ended.
-    void serviceOnAFullDisk()
+    // A disk that cannot take the service's files fails the start with its
+    // reason, leaves neither a pid file, a part of one nor an empty log, and
+    // ends the service it began.
+    void serviceOnADiskThatCannotTakeItsFiles_data()
     {
-        const QString name = QStringLiteral("HarbellFull%1").arg(getpid());
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<uint>("error");
+        QTest::newRow("full") << true << 112u;
+        QTest::newRow("read-only") << false << 19u;
+    }
+    void serviceOnADiskThatCannotTakeItsFiles()
+    {
+        QFETCH(bool, full);
+        QFETCH(uint, error);
+        const QString name = QStringLiteral("HarbellDisk%1").arg(getpid());
         const QString folder = QFileInfo(Platform::servicePidFile(name)).path();
-        const TestSupport::TmpfsMount small(folder, 64 * 1024);
+        TestSupport::TmpfsMount small(folder, 64 * 1024);
         if (!small.mounted())
             QSKIP("cannot mount a tmpfs here (needs root)");
-        QFile filler(folder + "/filler");
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        while (filler.write(QByteArray(4096, 'f')) > 0) {
+        // A tmpfs comes open to all; the service's folder is the user's alone.
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        if (full) {
+            QFile filler(folder + "/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            while (filler.write(QByteArray(4096, 'f')) > 0) {
+            }
+        } else {
+            QVERIFY(small.makeReadOnly());
         }
         registerService(name, "sleep 30");
         auto service = Platform::ServiceManager::open()->openService(name);
         QVERIFY(!service->start());
-        QCOMPARE(Platform::lastError(), 112u);
-        // Neither the pid file nor a part of it is left.
-        QCOMPARE(QDir(folder).entryList({name + ".pid*"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(Platform::lastError(), quint32(error));
+        QCOMPARE(QDir(folder).entryList({name + "*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        Platform::ServiceState state;
+        QVERIFY(service->queryStatus(&state));
+        QCOMPARE(state, Platform::ServiceState::Stopped);
+    }
+
+    // Without XDG_RUNTIME_DIR the service's files go to a folder of the user's
+    // own, never to one that another user made or can write into, and a link
+    // planted where the log goes is not followed.
+    void serviceFolderWithoutASession_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<uint>("error");
+        QTest::newRow("fresh") << "fresh" << 0u;
+        QTest::newRow("foreign runtime folder") << "foreign runtime folder" << 5u;
+        QTest::newRow("runtime folder open to all") << "runtime folder open to all" << 5u;
+        QTest::newRow("foreign service folder") << "foreign service folder" << 5u;
+        QTest::newRow("link at the log") << "link at the log" << 5u;
+    }
+    void serviceFolderWithoutASession()
+    {
+        QFETCH(QString, situation);
+        QFETCH(uint, error);
+        // nobody: a user with no rights of its own.
+        constexpr int user = 65534;
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(SERVICE_FOLDER_CHILD, {QString::number(user), situation});
+        QVERIFY(child.waitForFinished(30000));
+        if (child.exitCode() == 77)
+            QSKIP("no mount namespace or no user nobody here (needs root)");
+        QCOMPARE(child.exitCode(), 0);
+        const QJsonObject found = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
+        QCOMPARE(found["error"].toInt(), int(error));
+        QCOMPARE(found["started"].toBool(), error == 0);
+        if (error == 0) {
+            QCOMPARE(found["pidFile"].toString(), QString("/tmp/runtime-nobody/BRAMO/HarbellFolder.pid"));
+            for (const char* folder : {"runtime", "folder"}) {
+                const QJsonObject made = found[folder].toObject();
+                QCOMPARE(made["uid"].toInt(), user);
+                QCOMPARE(made["mode"].toInt(), 0700);
+            }
+            QCOMPARE(found["log"].toObject()["uid"].toInt(), user);
+        }
+        if (situation == "link at the log") {
+            QVERIFY(found["log"].toObject()["link"].toBool());
+            QCOMPARE(found["victim"].toString(), QString("the user's own"));
+        }
     }
 };
 

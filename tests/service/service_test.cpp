@@ -112,6 +112,36 @@ private slots:
         QCOMPARE(TestSupport::readFile(models + "/config.json"), QByteArray("{}"));
     }
 
+    // A command line it does not take is told, and nothing is served.
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--help") << QStringList{"--help"};
+        QTest::newRow("unknown option") << QStringList{"--port=99"};
+        QTest::newRow("short option") << QStringList{"-h"};
+        QTest::newRow("argument") << QStringList{"serve"};
+        QTest::newRow("option after --install") << QStringList{"--install", "--help"};
+        QTest::newRow("two folders") << QStringList{"--install", "a", "b"};
+    }
+    void usage()
+    {
+        QFETCH(QStringList, arguments);
+        auto services = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Services");
+        services->remove("BramoQuelmo");
+        services->sync();
+        service->setArguments(arguments);
+        service->start();
+        QVERIFY(service->waitForFinished(5000));
+        QCOMPARE(service->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(service->exitCode(), 2);
+        const QByteArray said = service->readAllStandardError();
+        QVERIFY2(said.startsWith("usage: bramo-quelmo"), said.constData());
+        QVERIFY2(said.contains("--install [models folder]"), said.constData());
+        // Nothing was installed either.
+        services->sync();
+        QVERIFY(!services->contains("BramoQuelmo/ImagePath"));
+    }
+
 private:
     void writeConfig(quint16 port, const QByteArray& defaultModel)
     {
