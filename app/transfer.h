@@ -1,7 +1,7 @@
 // One running download of a catalog file into the models folder. The bytes go
 // into "<name>.part" beside the file, which resumes with "Range", and take the
 // file's name only once they are complete and, with a digest in the catalog,
-// hash to it. The network, the disk and the hash work on threads of the
+// hash to it. libcurl, the disk and the hash work on threads of the
 // transfer's own; the thread that started it only learns of its progress and
 // its end.
 #pragma once
@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
 class QObject;
 class TransferSession;
 
@@ -58,27 +57,25 @@ struct Transfer
 
 private:
     friend class TransferSession;
-    friend std::unique_ptr<Transfer> init_transfer(const QNetworkAccessManager&, ModelStore&,
-                                                   const GNN::ModelFile&, bool, QObject*,
+    friend std::unique_ptr<Transfer> init_transfer(ModelStore&, const GNN::ModelFile&, bool, QObject*,
                                                    std::function<void(Transfer*)>,
                                                    std::function<void(const QString&)>, int);
     // On the window's thread, from the session's report.
     void end(int end_state, const QString& why);
 
     std::shared_ptr<Counts> counts = std::make_shared<Counts>();
-    // Lives on the transfer's thread until this transfer is gone and it has ended.
-    TransferSession* session = nullptr;
+    // Shared with the transfer's thread, which keeps it until the end.
+    std::shared_ptr<TransferSession> session;
     // Cleared by the destructor, so that a late end finds no transfer.
     std::shared_ptr<Transfer*> alive;
 };
 
 // Creates and starts the transfer of `file` over a connection of its own,
-// through `network`'s proxy; null when the part file cannot be opened (reported
-// through `show_error`). Its end reaches `on_transfer_done` from `window`'s
+// through the proxy the environment names as curl reads it; null when the part
+// file cannot be opened (reported through `show_error`). Its end reaches `on_transfer_done` from `window`'s
 // event loop, never inside a network signal, and only while the transfer still
 // exists, so the handler may destroy it.
-std::unique_ptr<Transfer> init_transfer(const QNetworkAccessManager& network, ModelStore& store,
-                                        const GNN::ModelFile& file, bool second_cloud,
+std::unique_ptr<Transfer> init_transfer(ModelStore& store, const GNN::ModelFile& file, bool second_cloud,
                                         QObject* window,
                                         std::function<void(Transfer*)> on_transfer_done,
                                         std::function<void(const QString&)> show_error,

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <fcntl.h>
+
 namespace {
 
 // What may wait for the disk and the hash; beyond it the reader is told to
@@ -9,6 +11,9 @@ namespace {
 constexpr qint64 queueBytes = 512 << 10;
 // The resumed part of a file is read back in blocks of this size to be hashed.
 constexpr qint64 partReadBytes = 512 << 10;
+// Written bytes start on their way to the disk in steps of this size, so that
+// the sync before the file takes its name finds little left to write.
+constexpr qint64 writeBackBytes = 8 << 20;
 
 QString tr(const char* text)
 {
@@ -120,6 +125,14 @@ void TransferWriter::write_loop()
         // A short write sets no error text; the next attempt reports the system's reason.
         while (done < chunk.size() && (step = file.write(chunk.constData() + done, chunk.size() - done)) > 0)
             done += step;
+        if (done > 0) {
+            unsynced_bytes += done;
+            if (unsynced_bytes >= writeBackBytes) {
+                const qint64 end = file.pos();
+                ::sync_file_range(file.handle(), end - unsynced_bytes, unsynced_bytes, SYNC_FILE_RANGE_WRITE);
+                unsynced_bytes = 0;
+            }
+        }
         lock.lock();
         written_bytes += done;
         // A failed read-back of the resumed part has emptied the queue meanwhile.

@@ -83,6 +83,8 @@ private:
     std::deque<QByteArray> hash_queue;
     qint64 hash_queued = 0;
     qint64 written_bytes = 0;
+    // Written since the last start of write-back; the writing thread's alone.
+    qint64 unsynced_bytes = 0;
     qint64 unhashed_part = 0;
     bool waiting_for_room = false;
     bool stopping = false;

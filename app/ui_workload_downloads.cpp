@@ -26,7 +26,7 @@ qint64 roundedMegabytes(qint64 bytes)
 std::unique_ptr<Transfer> UIWorkload::init_transfer(const GNN::ModelFile& file, bool second_cloud)
 {
     return ::init_transfer(
-        network, program_store(), file, second_cloud, this,
+        program_store(), file, second_cloud, this,
         [this](Transfer* transfer) { on_transfer_done(transfer); },
         [this](const QString& text) {
             note_failure(text);

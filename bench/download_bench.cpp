@@ -1,7 +1,11 @@
 // Downloads N files of S bytes at once from a local nginx, first through the
 // program's own transfer code, then with one curl process per file, and prints
 // wall time, CPU time and peak memory of both, with their ratios, and the
-// longest stall of the thread that starts the transfers (the window's).
+// longest stall of the thread that starts the transfers (the window's). With
+// --rate the server sends each file at that rate, as a real line would, and
+// both sides' wall time is set against the rate's own time. With --sync each
+// curl's file is synced when that curl ends, as the transfers sync theirs
+// before they rename them.
 #include "app/model_store.h"
 #include "app/process_tuning.h"
 #include "app/sha256.h"
@@ -16,11 +20,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -106,15 +111,38 @@ struct Run
     bool https;
     QString folder;   // emptied after each download
     qint64 resumed;   // bytes of each file already on disk
+    qint64 rate;      // bytes a second per connection at the server; 0 for no limit
+    bool cold;        // the resumed parts are on the disk, not in the page cache
+    bool sync;        // curl's files are synced as each curl ends, as durable as ours
+
+    QUrl url(const QString& name) const
+    {
+        if (rate == 0)
+            return server.url(name, https);
+        QUrl limited = server.url("rate/" + name, https);
+        limited.setQuery(QStringLiteral("rate=%1").arg(rate));
+        return limited;
+    }
 };
 
-// A part of `bytes` zeros at `path`, as an interrupted download leaves it
-// (sparse: it costs no disk, its read-back and hash are measured).
-bool makePart(const QString& path, qint64 bytes)
+// A part of `bytes` zeros at `path`, as an interrupted download leaves it.
+// Sparse, it costs no disk and its read-back and hash are measured; `cold`, it
+// is written out and left out of the page cache, so that it is read from the disk.
+bool makePart(const QString& path, qint64 bytes, bool cold)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile part(path);
-    return part.open(QIODevice::WriteOnly) && part.resize(bytes);
+    if (!part.open(QIODevice::WriteOnly))
+        return false;
+    if (!cold)
+        return part.resize(bytes);
+    const QByteArray zeros(4 << 20, '\0');
+    for (qint64 left = bytes; left > 0; left -= zeros.size()) {
+        if (part.write(zeros.constData(), std::min<qint64>(left, zeros.size())) <= 0)
+            return false;
+    }
+    part.flush();
+    return ::fdatasync(part.handle()) == 0 && ::posix_fadvise(part.handle(), 0, 0, POSIX_FADV_DONTNEED) == 0;
 }
 
 Measure viaTransfers(const Run& run)
@@ -127,12 +155,11 @@ Measure viaTransfers(const Run& run)
         file.filename = name.toStdString();
         file.size = std::uint64_t(run.size);
         file.sha2 = run.digest;
-        file.urls = {{"HuggingFace", run.server.url(name, run.https).toString().toStdString()}};
+        file.urls = {{"HuggingFace", run.url(name).toString().toStdString()}};
         files.push_back(file);
-        if (run.resumed > 0 && !makePart(QString::fromStdString(store.part_path(file)), run.resumed))
+        if (run.resumed > 0 && !makePart(QString::fromStdString(store.part_path(file)), run.resumed, run.cold))
             return Measure{0, 0, 0, 0, false};
     }
-    QNetworkAccessManager network;
     QObject window;
     QEventLoop loop;
     std::vector<std::unique_ptr<Transfer>> transfers;
@@ -158,7 +185,7 @@ Measure viaTransfers(const Run& run)
     ticker.start(10);
     for (const GNN::ModelFile& file : files) {
         std::unique_ptr<Transfer> transfer = init_transfer(
-            network, store, file, false, &window,
+            store, file, false, &window,
             [&](Transfer* done) {
                 measure.ok = measure.ok && done->state == Transfer::Done;
                 if (++ended == transfers.size())
@@ -181,6 +208,16 @@ Measure viaTransfers(const Run& run)
     return measure;
 }
 
+// What the transfers do before a file takes its name: its data reaches the disk.
+bool syncData(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fdatasync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
+}
+
 Measure viaCurl(const Run& run)
 {
     QDir().mkpath(run.folder);
@@ -190,10 +227,9 @@ Measure viaCurl(const Run& run)
     clock.start();
     for (const QString& name : run.names) {
         const QString target = run.folder + '/' + name;
-        if (run.resumed > 0 && !makePart(target, run.resumed))
+        if (run.resumed > 0 && !makePart(target, run.resumed, run.cold))
             measure.ok = false;
-        QByteArrayList args{"curl", "-sS", "--fail", "-o", QFile::encodeName(target),
-                            run.server.url(name, run.https).toEncoded()};
+        QByteArrayList args{"curl", "-sS", "--fail", "-o", QFile::encodeName(target), run.url(name).toEncoded()};
         if (run.resumed > 0)
             args << "-C" << "-";
         if (run.https)
@@ -222,6 +258,8 @@ Measure viaCurl(const Run& run)
                 continue;
             measure.ok = measure.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
             measure.cpu += cpuSeconds(usage);
+            if (run.sync)
+                measure.ok = syncData(run.folder + '/' + run.names[int(i)]) && measure.ok;
             children[i] = 0;
             --left;
         }
@@ -303,7 +341,16 @@ int main(int argc, char** argv)
         QStringLiteral("resume"),
         QStringLiteral("Bytes of each file already on disk, K, M or G allowed (none)."),
         QStringLiteral("size"), QStringLiteral("0"));
-    parser.addOptions({filesOption, sizeOption, schemeOption, repeatOption, resumeOption});
+    const QCommandLineOption rateOption(
+        QStringLiteral("rate"),
+        QStringLiteral("Bytes a second per connection at the server, K, M or G allowed (no limit)."),
+        QStringLiteral("rate"), QStringLiteral("0"));
+    const QCommandLineOption coldOption(
+        QStringLiteral("cold"), QStringLiteral("The resumed parts are written out and read back from the disk."));
+    const QCommandLineOption syncOption(
+        QStringLiteral("sync"), QStringLiteral("Each curl's file is synced to the disk when that curl ends."));
+    parser.addOptions(
+        {filesOption, sizeOption, schemeOption, repeatOption, resumeOption, rateOption, coldOption, syncOption});
     parser.process(app);
 
     const qint64 size = parseSize(parser.value(sizeOption));
@@ -320,7 +367,8 @@ int main(int argc, char** argv)
     if (scheme != QLatin1String("http"))
         schemes.push_back(true);
     const int repeats = parser.value(repeatOption).toInt();
-    if (size <= 0 || counts.empty() || repeats <= 0 || resumed < 0 || resumed >= size) {
+    const qint64 rate = parser.value(rateOption) == QLatin1String("0") ? 0 : parseSize(parser.value(rateOption));
+    if (size <= 0 || counts.empty() || repeats <= 0 || resumed < 0 || resumed >= size || rate < 0) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 2;
     }
@@ -357,6 +405,10 @@ int main(int argc, char** argv)
                 most, double(size) / (1 << 20), workers, repeats);
     if (resumed > 0)
         std::printf(", %.0f MiB of each on disk already", double(resumed) / (1 << 20));
+    if (rate > 0)
+        std::printf(", %.1f MiB/s per connection", double(rate) / (1 << 20));
+    if (parser.isSet(syncOption))
+        std::printf(", curl's files synced");
     std::printf("\n");
     std::printf("%-6s %5s | %7s %8s %7s %8s | %7s %8s %7s %8s | %6s %6s %6s\n", "", "", "ours",
                 "", "", "", "curl", "", "", "", "ours/curl", "", "");
@@ -366,7 +418,8 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const bool https : schemes) {
         for (const int count : counts) {
-            const Run run{server, names.mid(0, count), size, digest, https, downloads.filePath("run"), resumed};
+            const Run run{server, names.mid(0, count), size, digest, https, downloads.filePath("run"), resumed, rate,
+                          parser.isSet(coldOption), parser.isSet(syncOption)};
             // The sides take turns, so that a slow spell of the machine meets both.
             std::vector<Measure> ours;
             std::vector<Measure> curl;
@@ -376,6 +429,14 @@ int main(int argc, char** argv)
             }
             printRow(https ? "https" : "http", count, (size - resumed) * count, summary(ours), summary(curl));
             std::printf("longest GUI-thread stall: %.0f ms\n", summary(ours).stallMs);
+            if (rate > 0) {
+                // The time the rate itself takes, and the CPU each side spends on a GiB.
+                const double ideal = double(size - resumed) / double(rate);
+                const double gib = double(size - resumed) * count / double(1 << 30);
+                std::printf("at the rate's %.2f s: wall ours %.3f x, curl %.3f x; cpu per GiB ours %.2f s, curl %.2f s\n",
+                            ideal, summary(ours).wall / ideal, summary(curl).wall / ideal, summary(ours).cpu / gib,
+                            summary(curl).cpu / gib);
+            }
             ok = ok && summary(ours).ok && summary(curl).ok;
         }
     }

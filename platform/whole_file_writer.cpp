@@ -1,10 +1,12 @@
 #include "platform/whole_file_writer.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -75,7 +77,20 @@ bool WholeFileWriter::commit()
         return fail(errno, errnoText(errno));
     if (!file.commit())
         return fail(errno, file.errorString());
+    // The new name is on the disk only once its folder is.
+    syncFolderOf(file.fileName());
     return true;
+}
+
+bool syncFolderOf(const QString& path)
+{
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    const bool synced = ::fsync(folder) == 0;
+    ::close(folder);
+    return synced;
 }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* failure, int* failureErrno)

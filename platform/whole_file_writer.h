@@ -43,4 +43,9 @@ private:
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* failure = nullptr,
                     int* failureErrno = nullptr);
 
+// The folder that holds `path` reaches the disk with its entries, so that a
+// file renamed into it keeps its new name after a power cut; false when it
+// could not be synced.
+bool syncFolderOf(const QString& path);
+
 } // namespace Platform

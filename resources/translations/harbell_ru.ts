@@ -68,28 +68,68 @@
         <translation>Сервер прислал больше %1 КБ заголовков</translation>
     </message>
     <message>
-        <source>The server&apos;s answer is not HTTP</source>
-        <translation>Ответ сервера не является ответом HTTP</translation>
-    </message>
-    <message>
-        <source>The server sent the file in an unknown transfer coding (%1)</source>
-        <translation>Сервер прислал файл в неизвестной кодировке передачи (%1)</translation>
-    </message>
-    <message>
         <source>The server sent a faulty Content-Length (%1)</source>
         <translation>Сервер прислал неверный Content-Length (%1)</translation>
     </message>
     <message>
-        <source>The server sent a faulty chunked body</source>
-        <translation>Сервер прислал повреждённое тело ответа по частям</translation>
+        <source>The file is being downloaded by another program</source>
+        <translation>Файл уже загружается другой программой</translation>
     </message>
     <message>
-        <source>The server closed the connection</source>
-        <translation>Сервер закрыл соединение</translation>
+        <source>The download could not be set up</source>
+        <translation>Не удалось подготовить загрузку</translation>
     </message>
     <message>
-        <source>TLS error</source>
-        <translation>Ошибка TLS</translation>
+        <source>The server did not continue the download and sent something other than the file</source>
+        <translation>Сервер не продолжил загрузку и прислал не тот файл</translation>
+    </message>
+    <message>
+        <source>The proxy asks for a user name and password</source>
+        <translation>Прокси-сервер требует имя пользователя и пароль</translation>
+    </message>
+    <message>
+        <source>The proxy refused the connection to %1</source>
+        <translation>Прокси-сервер отказал в соединении с %1</translation>
+    </message>
+    <message>
+        <source>The proxy&apos;s name could not be found</source>
+        <translation>Имя прокси-сервера не найдено</translation>
+    </message>
+    <message>
+        <source>The server&apos;s name %1 could not be found</source>
+        <translation>Имя сервера %1 не найдено</translation>
+    </message>
+    <message>
+        <source>Could not connect to %1</source>
+        <translation>Не удалось соединиться с %1</translation>
+    </message>
+    <message>
+        <source>The connection to %1 timed out</source>
+        <translation>Время ожидания соединения с %1 истекло</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not valid</source>
+        <translation>Сертификат %1 недействителен</translation>
+    </message>
+    <message>
+        <source>The certificates to check %1 with could not be read</source>
+        <translation>Не удалось прочитать сертификаты для проверки %1</translation>
+    </message>
+    <message>
+        <source>The secure connection to %1 could not be made</source>
+        <translation>Не удалось установить защищённое соединение с %1</translation>
+    </message>
+    <message>
+        <source>The connection to %1 was cut off</source>
+        <translation>Соединение с %1 прервано</translation>
+    </message>
+    <message>
+        <source>The answer of %1 is faulty</source>
+        <translation>Ответ %1 ошибочен</translation>
+    </message>
+    <message>
+        <source>The download from %1 failed</source>
+        <translation>Загрузка с %1 не удалась</translation>
     </message>
 </context>
 <context>

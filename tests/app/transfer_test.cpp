@@ -1,6 +1,7 @@
 #include "app/sha256.h"
 #include "app/transfer.h"
 #include "tests/support/fault_server.h"
+#include "tests/support/forward_proxy.h"
 #include "tests/support/nginx_server.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/test_main.h"
@@ -11,15 +12,15 @@
 #include <QFile>
 #include <QMap>
 #include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QScopeGuard>
-#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <dlfcn.h>
@@ -157,10 +158,12 @@ class TransferTest : public QObject
 private slots:
     void initTestCase()
     {
-        untrusted = QSslConfiguration::defaultConfiguration();
         QVERIFY2(nginx.start(), qPrintable(nginx.errorString()));
         nginx.trustCertificate();
         QVERIFY(faults.listen());
+        const QByteArray page = "<html><body>Sign in</body></html>";
+        faults.answer("/portal-chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                                             + QByteArray::number(page.size(), 16) + "\r\n" + page + "\r\n0\r\n\r\n");
     }
 
     void init()
@@ -171,7 +174,12 @@ private slots:
         errors.clear();
     }
 
-    void cleanup() { running.clear(); }
+    void cleanup()
+    {
+        // A test that failed half-way leaves no write waiting.
+        writeGate.open();
+        running.clear();
+    }
 
     // Cloud 1 fetches over HTTP and Cloud 2 over HTTPS, both from nginx.
     void fetchesFromNginx_data()
@@ -292,6 +300,15 @@ private slots:
         // The whole-file answer to a resume must not empty the part first.
         QTest::newRow("gzip body for a resume") << "/gzip" << 1000 << int(Transfer::Failed) << 1000
                                                 << compressed << encodingLog;
+        // A portal's or a CDN's page answering a resume is not the file: the part stays.
+        const QString notResumed = "The server did not continue the download and sent something other than the file";
+        QTest::newRow("200 page to a resume") << "/portal" << 1000 << int(Transfer::Failed) << 1000 << notResumed
+                                              << "Transfer::received a whole answer";
+        QTest::newRow("chunked 200 page to a resume") << "/portal-chunked" << 1000 << int(Transfer::Failed) << 1000
+                                                      << notResumed << "Transfer::received a whole answer";
+        // The whole file to a resume replaces the part.
+        QTest::newRow("whole file to a resume") << "/file" << 1000 << int(Transfer::Done) << faultBody.size()
+                                                << QString() << QString();
         // Told by its length, before a byte of it is written.
         QTest::newRow("body longer than the catalog's size")
             << "/longer" << 0 << int(Transfer::Failed) << 0
@@ -336,16 +353,24 @@ private slots:
     void slowServersTimeOut_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("https");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("silent") << "/silent" << "Timed out: nothing came from the server for 0.3 s";
+        QTest::newRow("silent") << "/silent" << false << "Timed out: nothing came from the server for 0.3 s";
         QTest::newRow("one byte every 100 ms")
-            << "/drip" << "Timed out: less than 1 KB came from the server in 0.3 s";
+            << "/drip" << false << "Timed out: less than 1 KB came from the server in 0.3 s";
+        // A server that takes the connection and never answers the TLS handshake.
+        QTest::newRow("TLS handshake never answered")
+            << "/silent" << true << "Timed out: nothing came from the server for 0.3 s";
     }
     void slowServersTimeOut()
     {
         QFETCH(QString, path);
+        QFETCH(bool, https);
         QFETCH(QString, reason);
-        const GNN::ModelFile file = modelFile("slow.gguf", faultBody.size(), faults.url(path));
+        QUrl url = faults.url(path);
+        if (https)
+            url.setScheme("https");
+        const GNN::ModelFile file = modelFile("slow.gguf", faultBody.size(), url);
         TestSupport::writeFile(partOf(file), faultBody.left(1000));
         Transfer* transfer = start(file, false, 300);
         QVERIFY(transfer);
@@ -518,48 +543,274 @@ private slots:
         QCOMPARE(QFileInfo::exists(trashed), !matches);
     }
 
-    void tlsErrorsAreNotIgnored()
+    // Whatever the answer's framing, the transfer ends with the file or with a
+    // reason, and what stays in the part is a clean start of the file.
+    void framingFaultsEndInTheFileOrAReason_data()
     {
-        const QByteArray whole = pattern(5000);
-        TestSupport::writeFile(nginx.root() + "/tls.gguf", whole);
-        const GNN::ModelFile file = modelFile("tls.gguf", whole.size(), nginx.url("tls.gguf", true));
+        QTest::addColumn<QByteArray>("reply");
+        const QByteArray body = faultBody;
+        const QByteArray length = QByteArray::number(body.size());
+        const QByteArray close = "Connection: close\r\n";
+        auto chunks = [&](const QByteArray& sizeLine) {
+            return sizeLine + "\r\n" + body.left(5) + "\r\n" + QByteArray::number(body.size() - 5, 16) + "\r\n"
+                   + body.mid(5) + "\r\n0\r\n\r\n";
+        };
+        const QByteArray chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n" + close + "\r\n";
+        QTest::newRow("two transfer codings, chunked then identity")
+            << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n" + close + "\r\n"
+                   + chunks("5");
+        QTest::newRow("folded header line") << "HTTP/1.1 200 OK\r\nX-Note: a\r\n Content-Length: 5\r\nContent-Length: "
+                                                   + length + "\r\n" + close + "\r\n" + body;
+        QTest::newRow("chunk-size line over 4 KiB") << chunkedHead + chunks("5;" + QByteArray(5000, 'x'));
+        QTest::newRow("chunk size 0x5") << chunkedHead + chunks("0x5");
+        QTest::newRow("chunk size +5") << chunkedHead + chunks("+5");
+        QTest::newRow("status 2000") << "HTTP/1.1 2000 OK\r\nContent-Length: " + length + "\r\n" + close + "\r\n" + body;
+        QTest::newRow("status HTTP/1.9X200") << "HTTP/1.9X200 OK\r\nContent-Length: " + length + "\r\n" + close + "\r\n"
+                                                    + body;
+        QTest::newRow("Content-Length 1 NUL x")
+            << "HTTP/1.1 200 OK\r\nContent-Length: 1" + QByteArray(1, '\0') + "x\r\n" + close + "\r\n" + body;
+        QTest::newRow("Content-Length +N") << "HTTP/1.1 200 OK\r\nContent-Length: +" + length + "\r\n" + close + "\r\n"
+                                                  + body;
+        QTest::newRow("bad Content-Length") << "HTTP/1.1 200 OK\r\nContent-Length: many\r\n" + close + "\r\n" + body;
+        QTest::newRow("two differing Content-Lengths")
+            << "HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\nContent-Length: 10\r\n" + close + "\r\n" + body;
+        QTest::newRow("close-delimited body cut short") << "HTTP/1.1 200 OK\r\n" + close + "\r\n" + body.left(1000);
+        QTest::newRow("204") << "HTTP/1.1 204 No Content\r\n" + close + "\r\n" + body;
+        QTest::newRow("304") << "HTTP/1.1 304 Not Modified\r\n" + close + "\r\n" + body;
+        QTest::newRow("101 before the answer")
+            << "HTTP/1.1 101 Switching Protocols\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n" + close
+                   + "\r\n" + body;
+        QTest::newRow("gzip body not asked for")
+            << "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + length + "\r\n" + close + "\r\n" + body;
+    }
+    void framingFaultsEndInTheFileOrAReason()
+    {
+        QFETCH(QByteArray, reply);
+        const QByteArray path = "/framing" + QByteArray::number(++serial);
+        faults.answer(path, reply);
+        const GNN::ModelFile file = modelFile("framing.gguf", faultBody.size(), faults.url(QString::fromLatin1(path)));
+        Transfer* transfer = start(file, false, 5000);
+        QVERIFY(transfer);
+        QVERIFY(waitForEnd(transfer));
 
-        const QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
-        QSslConfiguration::setDefaultConfiguration(untrusted);
+        const End end = ends.value(transfer);
+        if (end.state == Transfer::Done) {
+            QCOMPARE(TestSupport::readFile(targetOf(file)), faultBody);
+        } else {
+            QVERIFY(!end.error.isEmpty());
+            QVERIFY(!QFileInfo::exists(targetOf(file)));
+            QVERIFY(faultBody.startsWith(TestSupport::readFile(partOf(file))));
+        }
+        qInfo().noquote() << (end.state == Transfer::Done ? QStringLiteral("Done") : end.error);
+    }
+
+    // A download that fails before its first byte leaves no empty part, nor
+    // one with anything in it.
+    void earlyFailuresLeaveNoPart_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("reason");   // how the error starts
+        QTest::addColumn<QString>("critical");
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost);
+        const QString refused = QStringLiteral("http://127.0.0.1:%1/f.gguf").arg(closed.serverPort());
+        closed.close();
+        QTest::newRow("connection refused") << refused << "Could not connect to 127.0.0.1 (" << QString();
+        QTest::newRow("status 404") << faults.url("/missing").toString() << "The server answered 404 Not Found"
+                                    << "Transfer::received http code = 404";
+        QTest::newRow("untrusted certificate") << QString() << "The certificate of 127.0.0.1 is not valid (" << QString();
+        QTest::newRow("name that does not resolve")
+            << "http://models.invalid/f.gguf" << "The server's name models.invalid could not be found (" << QString();
+    }
+    void earlyFailuresLeaveNoPart()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, reason);
+        QFETCH(QString, critical);
+        // The system's certificates alone do not know nginx's.
+        const QByteArray bundle = qgetenv("CURL_CA_BUNDLE");
+        const auto trusted = qScopeGuard([bundle] { qputenv("CURL_CA_BUNDLE", bundle); });
+        if (url.isEmpty()) {
+            TestSupport::writeFile(nginx.root() + "/tls.gguf", pattern(5000));
+            url = nginx.url("tls.gguf", true).toString();
+            qunsetenv("CURL_CA_BUNDLE");
+        }
+        if (!critical.isEmpty())
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable(critical));
+        const GNN::ModelFile file = modelFile("early.gguf", 5000, QUrl(url));
         Transfer* transfer = start(file);
-        QSslConfiguration::setDefaultConfiguration(trusted);
         QVERIFY(transfer);
         QVERIFY(waitForEnd(transfer));
 
         QCOMPARE(ends.value(transfer).state, int(Transfer::Failed));
-        QCOMPARE(QFileInfo(partOf(file)).size(), 0);
+        QVERIFY2(ends.value(transfer).error.startsWith(reason), qPrintable(ends.value(transfer).error));
+        QVERIFY(!QFileInfo::exists(partOf(file)));
         QVERIFY(!QFileInfo::exists(targetOf(file)));
     }
 
-    // Downloads go through the proxy the user set, HTTPS as a tunnel.
-    void goesThroughTheApplicationProxy()
+    // Downloads go through the proxy that the environment names, as curl reads it.
+    void goesThroughTheEnvironmentsProxy_data()
     {
-        QTcpServer proxy;
-        QVERIFY(proxy.listen(QHostAddress::LocalHost));
-        QByteArray asked;
-        connect(&proxy, &QTcpServer::newConnection, [&] {
-            QTcpSocket* peer = proxy.nextPendingConnection();
-            connect(peer, &QTcpSocket::readyRead, peer, [&asked, peer] {
-                asked += peer->readAll();
-                if (asked.contains("\r\n\r\n"))
-                    peer->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
-            });
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<bool>("https");
+        QTest::addColumn<QByteArray>("noProxy");
+        QTest::addColumn<bool>("credentials");   // the proxy asks for them; the variable's URL has them
+        QTest::addColumn<QByteArray>("asked");   // how the proxy was asked; empty when it was not
+        QTest::addColumn<QString>("reason");     // how the error starts; empty for the file
+        QTest::newRow("https_proxy, a tunnel") << QByteArray("https_proxy") << true << QByteArray() << false
+                                               << QByteArray("CONNECT 127.0.0.1:") << QString();
+        QTest::newRow("http_proxy, a forwarded GET") << QByteArray("http_proxy") << false << QByteArray() << false
+                                                     << QByteArray("GET http://127.0.0.1:") << QString();
+        QTest::newRow("all_proxy") << QByteArray("all_proxy") << true << QByteArray() << false
+                                   << QByteArray("CONNECT 127.0.0.1:") << QString();
+        QTest::newRow("no_proxy names the host") << QByteArray("https_proxy") << true << QByteArray("127.0.0.1") << false
+                                                 << QByteArray() << QString();
+        QTest::newRow("credentials in the proxy's URL") << QByteArray("https_proxy") << true << QByteArray() << true
+                                                        << QByteArray("CONNECT 127.0.0.1:") << QString();
+        QTest::newRow("407 for a tunnel") << QByteArray("https_proxy") << true << QByteArray() << false
+                                          << QByteArray("CONNECT 127.0.0.1:")
+                                          << "The proxy asks for a user name and password (";
+        QTest::newRow("407 for a forwarded GET") << QByteArray("http_proxy") << false << QByteArray() << false
+                                                 << QByteArray("GET http://127.0.0.1:")
+                                                 << "The proxy asks for a user name and password";
+    }
+    void goesThroughTheEnvironmentsProxy()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(bool, https);
+        QFETCH(QByteArray, noProxy);
+        QFETCH(bool, credentials);
+        QFETCH(QByteArray, asked);
+        QFETCH(QString, reason);
+
+        const bool refused = !reason.isEmpty();
+        TestSupport::ForwardProxy proxy;
+        QVERIFY2(refused || credentials ? proxy.start("user", "secret") : proxy.start(), qPrintable(proxy.errorString()));
+        const QByteArray proxyUrl = QByteArray("http://") + (credentials ? "user:secret@" : "") + "127.0.0.1:"
+                                    + QByteArray::number(proxy.port());
+        qputenv(variable, proxyUrl);
+        if (!noProxy.isEmpty())
+            qputenv("no_proxy", noProxy);
+        const auto direct = qScopeGuard([variable] {
+            qunsetenv(variable);
+            qunsetenv("no_proxy");
         });
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.serverPort()));
-        const auto direct = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
-        // Qt connects to loopback addresses directly; a name that never
-        // resolves shows that nothing but the proxy was asked.
-        Transfer* transfer = start(modelFile("proxied.gguf", 1000, QUrl("https://models.invalid/proxied.gguf")));
+        const QString name = QStringLiteral("proxied%1.gguf").arg(++serial);
+        const QByteArray whole = pattern(100000);
+        TestSupport::writeFile(nginx.root() + '/' + name, whole);
+        const GNN::ModelFile file = modelFile(name, whole.size(), nginx.url(name, https));
+        if (refused && !https)
+            QTest::ignoreMessage(QtCriticalMsg, "Transfer::received http code = 407");
+        Transfer* transfer = start(file);
         QVERIFY(transfer);
         QVERIFY(waitForEnd(transfer));
 
-        QCOMPARE(ends.value(transfer).state, int(Transfer::Failed));
-        QVERIFY2(asked.startsWith("CONNECT models.invalid:443 HTTP/1."), asked.constData());
+        const End end = ends.value(transfer);
+        QVERIFY2(end.error.startsWith(reason), qPrintable(end.error));
+        QCOMPARE(end.state, int(refused ? Transfer::Failed : Transfer::Done));
+        if (!refused)
+            QCOMPARE(TestSupport::readFile(targetOf(file)), whole);
+        const QByteArrayList requests = proxy.requests();
+        QCOMPARE(requests.size(), asked.isEmpty() ? 0 : 1);
+        if (!asked.isEmpty())
+            QVERIFY2(requests.first().startsWith(asked), requests.first().constData());
+    }
+
+    // A name whose first address drops every packet: the other address is
+    // tried at once, not after the first one's connect has timed out.
+    void aDeadAddressFallsBackToTheOther()
+    {
+        // An IPv4 listener whose queue is full takes no more connections: their
+        // packets are dropped, as on a dead route. curl tries IPv4 first for "localhost".
+        const int dead = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(dead >= 0);
+        const auto closeDead = qScopeGuard([dead] { ::close(dead); });
+        TestSupport::FaultServer live(faultBody);
+        QVERIFY(live.listen(QHostAddress::LocalHostIPv6));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(live.port());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QVERIFY(::bind(dead, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
+        QVERIFY(::listen(dead, 0) == 0);
+        std::vector<std::unique_ptr<QTcpSocket>> fillers;
+        bool full = false;
+        for (int i = 0; i < 8 && !full; ++i) {
+            fillers.push_back(std::make_unique<QTcpSocket>());
+            fillers.back()->connectToHost(QHostAddress::LocalHost, live.port());
+            full = !fillers.back()->waitForConnected(1000);
+        }
+        QVERIFY2(full, "the IPv4 address still answers");
+
+        const GNN::ModelFile file = modelFile("fallback.gguf", faultBody.size(),
+                                              QUrl(QStringLiteral("http://localhost:%1/file").arg(live.port())));
+        QElapsedTimer clock;
+        clock.start();
+        Transfer* transfer = start(file, false, 20000);
+        QVERIFY(transfer);
+        QVERIFY(waitForEnd(transfer));
+        QCOMPARE(ends.value(transfer).error, QString());
+        QCOMPARE(ends.value(transfer).state, int(Transfer::Done));
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(TestSupport::readFile(targetOf(file)), faultBody);
+    }
+
+    // Two downloads of one file at once, as two windows on one profile start
+    // them: one writes the part, the other fails at once and touches nothing.
+    void aPartHasOneWriter()
+    {
+        const QString name = QStringLiteral("shared%1.gguf").arg(++serial);
+        const QByteArray whole = pattern(1 << 20, 4);
+        TestSupport::writeFile(nginx.root() + '/' + name, whole);
+        GNN::ModelFile file = modelFile(name, whole.size(), nginx.url("slow/" + name));
+        const QByteArray digest = QCryptographicHash::hash(whole, QCryptographicHash::Sha256);
+        std::copy(digest.begin(), digest.end(), file.sha2.begin());
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Transfer::part in use by another download: "));
+        Transfer* first = start(file);
+        QVERIFY(first);
+        QTRY_VERIFY(first->received() > 0);
+        Transfer* second = start(file);
+        QVERIFY(second);
+        QVERIFY(waitForEnd(second));
+        QCOMPARE(ends.value(second).state, int(Transfer::Failed));
+        QCOMPARE(ends.value(second).error, QString("The file is being downloaded by another program"));
+        QVERIFY(!ends.contains(first));
+
+        // At full speed now, from the part the first one wrote.
+        first->abort();
+        QVERIFY(waitForEnd(first));
+        const qint64 kept = QFileInfo(partOf(file)).size();
+        QVERIFY(kept > 0);
+        QCOMPARE(TestSupport::readFile(partOf(file)), whole.left(int(kept)));
+        file.urls = {{"HuggingFace", nginx.url(name).toString().toStdString()}};
+        // The next transfer may take the place of one that ended.
+        ends.clear();
+        Transfer* third = start(file);
+        QVERIFY(third);
+        QVERIFY(waitForEnd(third));
+        QVERIFY2(ends.value(third).state == Transfer::Done, qPrintable(ends.value(third).error));
+        QCOMPARE(ends.value(third).fetched, whole.size() - kept);
+        QCOMPARE(TestSupport::readFile(targetOf(file)), whole);
+    }
+
+    // A part already as long as the file, left by a program ended before it
+    // renamed it, takes the file's name when it hashes to the digest: no request.
+    void aCompletePartIsInstalledWithoutARequest()
+    {
+        GNN::ModelFile file = modelFile("complete.gguf", faultBody.size(), faults.url("/file"));
+        const QByteArray digest = QCryptographicHash::hash(faultBody, QCryptographicHash::Sha256);
+        std::copy(digest.begin(), digest.end(), file.sha2.begin());
+        TestSupport::writeFile(partOf(file), faultBody);
+        const int requests = faults.requests();
+        Transfer* transfer = start(file);
+        QVERIFY(transfer);
+        QVERIFY(waitForEnd(transfer));
+        QCOMPARE(ends.value(transfer).state, int(Transfer::Done));
+        QCOMPARE(ends.value(transfer).fetched, qint64(0));
+        QCOMPARE(ends.value(transfer).received, qint64(faultBody.size()));
+        QCOMPARE(faults.requests(), requests);
+        QCOMPARE(TestSupport::readFile(targetOf(file)), faultBody);
+        QVERIFY(!QFileInfo::exists(partOf(file)));
     }
 
     void cancelEndsEveryTransferOnce()
@@ -710,7 +961,7 @@ private:
     Transfer* start(const GNN::ModelFile& file, bool secondCloud = false, int timeoutMs = Transfer::default_timeout_ms)
     {
         std::unique_ptr<Transfer> transfer = init_transfer(
-            network, *store, file, secondCloud, &window,
+            *store, file, secondCloud, &window,
             [this](Transfer* ended) {
                 End& end = ends[ended];
                 ++end.count;
@@ -773,8 +1024,6 @@ private:
     const QByteArray digestBody = pattern(1600000, 5);
     TestSupport::NginxServer nginx;
     TestSupport::FaultServer faults{faultBody};
-    QSslConfiguration untrusted;
-    QNetworkAccessManager network;
     QObject window;
     std::unique_ptr<QTemporaryDir> models;
     std::unique_ptr<ModelStore> store;

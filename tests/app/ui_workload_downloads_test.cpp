@@ -338,31 +338,32 @@ private slots:
         QTest::addColumn<QString>("workload");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("told");
-        QTest::addColumn<bool>("kept");   // its part stays in the models folder
+        QTest::addColumn<bool>("mismatch");   // told in the log as a checksum mismatch
+        // Nothing came: no empty part is left behind.
         QTest::newRow("silent server")
             << "Silent" << "ipa/silent.bin"
-            << "1 file not downloaded: silent.bin: Timed out: nothing came from the server for 0.3 s" << true;
+            << "1 file not downloaded: silent.bin: Timed out: nothing came from the server for 0.3 s" << false;
         QTest::newRow("wrong bytes") << "Corrupt" << "vae/corrupt.bin"
                                      << "1 file not downloaded: corrupt.bin: checksum mismatch, moved to the trash"
-                                     << false;
+                                     << true;
     }
     void runSummaryTellsWhy()
     {
         QFETCH(QString, workload);
         QFETCH(QString, file);
         QFETCH(QString, told);
-        QFETCH(bool, kept);
+        QFETCH(bool, mismatch);
         UIWorkload window;
         window.set_transfer_timeout(300);
         check(window, workload);
-        if (!kept)
+        if (mismatch)
             QTest::ignoreMessage(QtCriticalMsg, qPrintable("Checksum mismatch of " + modelsRoot() + "/" + file));
         window.on_download_checked();
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
         QCOMPARE(window.findChild<QLabel*>("labProgress")->text(), told);
         QCOMPARE(status(window, workload), QString("Not Loaded"));
         QVERIFY(!QFileInfo::exists(modelsRoot() + "/" + file));
-        QCOMPARE(QFileInfo::exists(modelsRoot() + "/" + file + ".part"), kept);
+        QVERIFY(!QFileInfo::exists(modelsRoot() + "/" + file + ".part"));
     }
 
     // Amounts never go back when a file fails, the rate counts only what came

@@ -108,8 +108,8 @@ private slots:
         QTest::newRow("ru too many bytes") << "harbell_ru" << "Transfer"
                                            << "The server sent more than the %1 bytes of the file"
                                            << "Сервер прислал больше %1 байт файла";
-        QTest::newRow("ru not HTTP") << "harbell_ru" << "Transfer" << "The server's answer is not HTTP"
-                                     << "Ответ сервера не является ответом HTTP";
+        QTest::newRow("ru name not found") << "harbell_ru" << "Transfer" << "The server's name %1 could not be found"
+                                           << "Имя сервера %1 не найдено";
     }
     void translations()
     {

@@ -58,14 +58,19 @@ FaultServer::FaultServer(const QByteArray& body) : body(body)
     QObject::connect(&server, &QTcpServer::newConnection, &server, [this] { accept(); });
 }
 
-bool FaultServer::listen()
+bool FaultServer::listen(const QHostAddress& address, quint16 port)
 {
-    return server.listen(QHostAddress::LocalHost, 0);
+    return server.listen(address, port);
 }
 
 QUrl FaultServer::url(const QString& path) const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path));
+}
+
+void FaultServer::answer(const QByteArray& path, const QByteArray& reply)
+{
+    answers[path] = reply;
 }
 
 void FaultServer::drop_connections()
@@ -84,17 +89,23 @@ void FaultServer::accept()
             if (!request->contains("\r\n\r\n"))
                 return;
             QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-            answer(socket, *request);
+            ++requestCount;
+            respond(socket, *request);
         });
     }
 }
 
-void FaultServer::answer(QTcpSocket* socket, const QByteArray& request)
+void FaultServer::respond(QTcpSocket* socket, const QByteArray& request)
 {
     const QByteArray path = request.left(request.indexOf('\n')).split(' ').value(1);
     const auto whole = [this] { return response("200 OK", lengthHeader(body.size()), body); };
     QByteArray reply;
-    if (path == "/file") {
+    if (answers.contains(path)) {
+        reply = answers.value(path);
+    } else if (path == "/portal") {
+        const QByteArray page = "<html><body>Please sign in to continue.</body></html>\n";
+        reply = response("200 OK", "Content-Type: text/html\r\n" + lengthHeader(page.size()), page);
+    } else if (path == "/file") {
         reply = whole();
     } else if (path == "/cut") {
         reply = response("200 OK", lengthHeader(body.size()), body.chopped(1));

@@ -14,9 +14,13 @@
 //   /drip          announces the whole body and sends one byte of it every 100 ms
 //   /hold          sends the whole body and keeps the connection open
 //   /endless-headers  sends the status line, then header lines without end
+//   /portal        a short HTML page with 200, whatever was asked
+// and any path the test gave an answer of its own (answer()).
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
+#include <QMap>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -31,21 +35,29 @@ class FaultServer
 public:
     explicit FaultServer(const QByteArray& body);
 
-    // Listens on a free port; false when none could be had.
-    bool listen();
+    // Listens on a free port of `address`, or on `port` when it is not 0;
+    // false when none could be had.
+    bool listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
+    quint16 port() const { return server.serverPort(); }
+    // `path` is answered with `reply` as it is, and the connection closed.
+    void answer(const QByteArray& path, const QByteArray& reply);
+    // Requests read so far, each whole.
+    int requests() const { return requestCount; }
     QUrl url(const QString& path) const;
     // Closes every connection it has open.
     void drop_connections();
 
 private:
     void accept();
-    void answer(QTcpSocket* socket, const QByteArray& request);
+    void respond(QTcpSocket* socket, const QByteArray& request);
     // Sends what `next` gives every `interval` ms, until it gives nothing or
     // the connection is gone.
     void trickle(QTcpSocket* socket, int interval, std::function<QByteArray()> next);
 
     QTcpServer server;
     QByteArray body;
+    QMap<QByteArray, QByteArray> answers;
+    int requestCount = 0;
 };
 
 } // namespace TestSupport

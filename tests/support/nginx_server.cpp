@@ -79,6 +79,21 @@ void NginxServer::trustCertificate() const
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.addCaCertificates(certificatePath());
     QSslConfiguration::setDefaultConfiguration(configuration);
+    // Downloads take their certificates from the bundle curl is told of.
+    QFile system(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+    QFile own(certificatePath());
+    QFile bundle(caBundlePath());
+    system.open(QIODevice::ReadOnly);
+    if (own.open(QIODevice::ReadOnly) && bundle.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        bundle.write(system.readAll() + '\n' + own.readAll());
+        bundle.close();
+        qputenv("CURL_CA_BUNDLE", QFile::encodeName(bundle.fileName()));
+    }
+}
+
+QString NginxServer::caBundlePath() const
+{
+    return path(QStringLiteral("ca-bundle.pem"));
 }
 
 bool NginxServer::makeCertificate()
@@ -160,6 +175,7 @@ bool NginxServer::launch(quint16 http, quint16 https)
                        "    root %10;\n"
                        "    location /norange/ { alias %10/; max_ranges 0; }\n"
                        "    location /slow/ { alias %10/; limit_rate 64k; }\n"
+                       "    location /rate/ { alias %10/; limit_rate $arg_rate; }\n"
                        "    location ~ ^/plain/(.*)$ { return 302 http://127.0.0.1:%6/$1; }\n"
                        "  }\n"
                        "}\n")

@@ -33,14 +33,17 @@ public:
 
     // "/name" serves root()/name with byte ranges; "/norange/name" serves the
     // same file ignoring "Range" (always 200); "/slow/name" at 64 KiB a second;
+    // "/rate/name?rate=N" at N bytes a second (0 for no limit);
     // "/plain/name" redirects to "/name" over plain HTTP.
     QString root() const;
     QUrl url(const QString& path, bool https = false) const;
 
     // The self-signed certificate for 127.0.0.1 that the HTTPS side shows (PEM).
     QString certificatePath() const;
-    // Adds that certificate to the CA list of Qt's default TLS configuration.
+    // Adds that certificate to the CA list of Qt's default TLS configuration,
+    // and names the system's certificates with it in CURL_CA_BUNDLE.
     void trustCertificate() const;
+    QString caBundlePath() const;
 
 private:
     bool makeCertificate();

@@ -1,0 +1,649 @@
+#include "app/transfer_session.h"
+
+#include "app/folder_operations.h"
+#include "app/reply_encoding.h"
+#include "app/transfer_writer.h"
+#include "platform/whole_file_writer.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <thread>
+
+namespace {
+
+// What is gathered from curl before it goes to the writer: TLS hands over its
+// 16 KiB records one by one, and a write for each would cost more than it moves.
+constexpr qint64 gatherBytes = 128 << 10;
+// A slow line fills that late; what came goes on at least this often.
+constexpr int gatherLatencyMs = 50;
+// Less than this in the timeout's time counts as silence (curl's --speed-limit).
+constexpr qint64 slowestBytes = 1024;
+constexpr int maxRedirects = 3;
+// A real answer's headers take a few KiB; a server that sends more is faulty.
+constexpr qint64 maxHeadBytes = 64 << 10;
+
+bool isRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The first byte position of a "Content-Range: bytes first-last/total"; -1 when
+// the header says something else.
+qint64 rangeStart(const QByteArray& contentRange)
+{
+    static const QByteArray unit = "bytes ";
+    const int dash = contentRange.indexOf('-');
+    if (!contentRange.startsWith(unit) || dash < 0)
+        return -1;
+    bool ok = false;
+    const qint64 first = contentRange.mid(unit.size(), dash - unit.size()).trimmed().toLongLong(&ok);
+    return ok ? first : -1;
+}
+
+bool onlyDigits(const QByteArray& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+TransferSession::TransferSession(Setup setup, std::unique_ptr<QFile> part,
+                                 std::shared_ptr<Transfer::Counts> counts, EndReport report)
+    : setup(std::move(setup)), part(std::move(part)), counts(std::move(counts)), report(std::move(report))
+{
+}
+
+TransferSession::~TransferSession() = default;
+
+QString TransferSession::tr(const char* text)
+{
+    return QCoreApplication::translate("Transfer", text);
+}
+
+void TransferSession::start(const std::shared_ptr<TransferSession>& session)
+{
+    std::thread([session] { session->run(); }).detach();
+}
+
+void TransferSession::abort(const QString& why)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!aborted)
+        abort_reason = why;
+    aborted = true;
+    // A complete part being read back for its digest stops as well.
+    if (writer)
+        writer->stop_hashing();
+    if (running_multi)
+        curl_multi_wakeup(running_multi);
+    wake.notify_all();
+}
+
+void TransferSession::run()
+{
+    if (!lock_part()) {
+        report(Transfer::Failed, error);
+        return;
+    }
+    present = part->size();
+    {
+        std::unique_ptr<TransferWriter> created = new_writer();
+        const std::lock_guard<std::mutex> lock(mutex);
+        writer = std::move(created);
+    }
+    if (whole_part_matches()) {
+        finish(Transfer::Done, true);
+        return;
+    }
+    if (aborted) {
+        finish(Transfer::Failed);
+        return;
+    }
+    // A part that is not short of the file could never be continued: it starts afresh.
+    finish(fetch(present < setup.expected ? present : 0));
+}
+
+bool TransferSession::lock_part()
+{
+    const int fd = part->handle();
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // A part renamed or removed by the one that held it before is no part any more.
+        struct stat open{};
+        struct stat named{};
+        if (::fstat(fd, &open) == 0 && ::stat(QFile::encodeName(part->fileName()).constData(), &named) == 0
+            && open.st_dev == named.st_dev && open.st_ino == named.st_ino)
+            return true;
+    } else if (errno != EWOULDBLOCK) {
+        // A file system without locks still takes the download.
+        qWarning().noquote() << "Error locking " + part->fileName() + ": "
+                                    + QString::fromLocal8Bit(std::strerror(errno));
+        return true;
+    }
+    qCritical().noquote() << "Transfer::part in use by another download: " + part->fileName();
+    error = tr("The file is being downloaded by another program");
+    return false;
+}
+
+bool TransferSession::whole_part_matches()
+{
+    if (present != setup.expected || !setup.hashing)
+        return false;
+    writer->hash_existing_part(present);
+    std::promise<void> finished;
+    writer->close([&finished] { finished.set_value(); });
+    finished.get_future().wait();
+    if (!aborted && !writer->take_failure() && writer->digest() == setup.digest) {
+        base = present;
+        counts->received = base;
+        return true;
+    }
+    // Read back in vain, or wrong: the file comes afresh, through a writer whose hash starts at 0.
+    std::unique_ptr<TransferWriter> replaced = new_writer();
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::swap(writer, replaced);
+    if (aborted)
+        writer->stop_hashing();
+    return false;
+}
+
+std::unique_ptr<TransferWriter> TransferSession::new_writer()
+{
+    return std::make_unique<TransferWriter>(*part, setup.hashing, [this] {
+        const std::lock_guard<std::mutex> woken(mutex);
+        room = true;
+        wake.notify_all();
+    });
+}
+
+int TransferSession::fetch(qint64 from)
+{
+    present = from;
+    CURL* handle = curl_easy_init();
+    CURLM* multi = curl_multi_init();
+    curl_slist* headers = curl_slist_append(nullptr, "Accept-Encoding: identity");
+    if (!handle || !multi || !headers) {
+        fail(tr("The download could not be set up"));
+    } else {
+        easy = handle;
+        url = setup.url;
+        const QByteArray range = QByteArray::number(present) + '-';
+        curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(handle, CURLOPT_USERAGENT, "Mozilla/5.0");
+        // The body as it is on the server: it is written as it comes.
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+        if (present > 0)
+            curl_easy_setopt(handle, CURLOPT_RANGE, range.constData());
+        if (!setup.ca_file.isEmpty())
+            curl_easy_setopt(handle, CURLOPT_CAINFO, setup.ca_file.constData());
+        if (!setup.ca_folder.isEmpty())
+            curl_easy_setopt(handle, CURLOPT_CAPATH, setup.ca_folder.constData());
+        // The proxy's own answer to CONNECT is no answer of the server's.
+        curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, long(gatherBytes));
+        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, curl_error);
+        curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &TransferSession::on_header_data);
+        curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &TransferSession::on_body_data);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            running_multi = multi;
+        }
+        silence.start();
+        // Redirects are followed here, so that none goes from HTTPS down to HTTP.
+        for (int redirects = 0; perform(multi); ++redirects) {
+            char* next = nullptr;
+            curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &next);
+            const QUrl target = QUrl::fromEncoded(next ? QByteArray(next) : QByteArray());
+            const QString scheme = target.scheme();
+            if (redirects == maxRedirects) {
+                fail(tr("Too many redirects"));
+                break;
+            }
+            if (url.startsWith("https:") && scheme == QLatin1String("http")) {
+                fail(tr("Insecure redirect"));
+                break;
+            }
+            if (!target.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+                fail(tr("Unsupported redirect to %1").arg(target.toString()));
+                break;
+            }
+            url = next;
+            curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            running_multi = nullptr;
+        }
+    }
+    // What came before a failure is kept for the next attempt.
+    if (!aborted)
+        flush();
+    if (multi)
+        curl_multi_cleanup(multi);
+    if (handle)
+        curl_easy_cleanup(handle);
+    curl_slist_free_all(headers);
+    easy = nullptr;
+    return complete || (!failed && !aborted) ? Transfer::Done : Transfer::Failed;
+}
+
+bool TransferSession::perform(CURLM* multi)
+{
+    status_line.clear();
+    head.clear();
+    head_bytes = 0;
+    redirecting = false;
+    status_checked = false;
+    curl_error[0] = '\0';
+    curl_multi_add_handle(multi, easy);
+    CURLcode result = CURLE_OK;
+    for (bool done = false; !done && !failed && !aborted;) {
+        int active = 0;
+        curl_multi_perform(multi, &active);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (done || failed || aborted)
+            break;
+        if (!gathered.isEmpty() && since_gathered.hasExpired(gatherLatencyMs) && !flush())
+            break;
+        const qint64 waited = silence.elapsed();
+        if (waited >= setup.timeout_ms) {
+            const double seconds = setup.timeout_ms / 1000.0;
+            if (arrived == 0)
+                fail(tr("Timed out: nothing came from the server for %1 s").arg(seconds));
+            else
+                fail(tr("Timed out: less than 1 KB came from the server in %1 s").arg(seconds));
+            break;
+        }
+        int wait = int(setup.timeout_ms - waited);
+        if (!gathered.isEmpty())
+            wait = std::min(wait, gatherLatencyMs);
+        curl_multi_poll(multi, nullptr, 0, wait, nullptr);
+    }
+    curl_multi_remove_handle(multi, easy);
+    if (failed || aborted || complete)
+        return false;
+    if (result != CURLE_OK) {
+        fail(failure_reason(result));
+        return false;
+    }
+    return redirecting;
+}
+
+QString TransferSession::failure_reason(CURLcode code) const
+{
+    const QString detail = QString::fromUtf8(curl_error[0] ? curl_error : curl_easy_strerror(code));
+    const QString host = QUrl::fromEncoded(url).host();
+    long proxy_status = 0;
+    curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &proxy_status);
+    QString text;
+    if (proxy_status == 407) {
+        text = tr("The proxy asks for a user name and password");
+    } else if (proxy_status >= 300) {
+        text = tr("The proxy refused the connection to %1").arg(host);
+    } else {
+        switch (code) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            text = tr("The proxy's name could not be found");
+            break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            text = tr("The server's name %1 could not be found").arg(host);
+            break;
+        case CURLE_COULDNT_CONNECT:
+            text = tr("Could not connect to %1").arg(host);
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            text = tr("The connection to %1 timed out").arg(host);
+            break;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            text = tr("The certificate of %1 is not valid").arg(host);
+            break;
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+            text = tr("The certificates to check %1 with could not be read").arg(host);
+            break;
+        case CURLE_SSL_CONNECT_ERROR:
+            text = tr("The secure connection to %1 could not be made").arg(host);
+            break;
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+            text = tr("The connection to %1 was cut off").arg(host);
+            break;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            text = tr("The answer of %1 is faulty").arg(host);
+            break;
+        default:
+            text = tr("The download from %1 failed").arg(host);
+            break;
+        }
+    }
+    return text + QStringLiteral(" (") + detail + QLatin1Char(')');
+}
+
+size_t TransferSession::on_header_data(char* data, size_t size, size_t count, void* session)
+{
+    return static_cast<TransferSession*>(session)->take_header(QByteArray(data, int(size * count)));
+}
+
+size_t TransferSession::on_body_data(char* data, size_t size, size_t count, void* session)
+{
+    return static_cast<TransferSession*>(session)->take_body(data, size * count);
+}
+
+size_t TransferSession::take_header(const QByteArray& line)
+{
+    const size_t taken = size_t(line.size());
+    // A trailer after the body is of no use to a download.
+    if (status_checked)
+        return taken;
+    head_bytes += line.size();
+    if (head_bytes > maxHeadBytes) {
+        fail(tr("The server sent more than %1 KB of headers").arg(maxHeadBytes >> 10));
+        return 0;
+    }
+    QByteArray text = line;
+    while (text.endsWith('\n') || text.endsWith('\r'))
+        text.chop(1);
+    if (text.startsWith("HTTP/")) {
+        head_bytes = line.size();
+        status_line = text;
+        head.clear();
+        redirecting = false;
+        return taken;
+    }
+    if (!text.isEmpty()) {
+        // A folded line goes on with the field before it.
+        if ((text.startsWith(' ') || text.startsWith('\t')) && !head.isEmpty())
+            head.last().second += ' ' + text.trimmed();
+        else if (const int colon = text.indexOf(':'); colon > 0)
+            head.append({text.left(colon).trimmed().toLower(), text.mid(colon + 1).trimmed()});
+        return taken;
+    }
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    // An interim answer: the real one follows.
+    if (code >= 100 && code < 200 && code != 101)
+        return taken;
+    if (isRedirect(code) && !header("location").isEmpty()) {
+        redirecting = true;
+        return taken;
+    }
+    return check_head() ? taken : 0;
+}
+
+bool TransferSession::check_head()
+{
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    if (code != 200 && code != 206) {
+        qCritical("Transfer::received http code = %d", int(code));
+        if (code == 407)
+            fail(tr("The proxy asks for a user name and password"));
+        else
+            fail(tr("The server answered %1 %2")
+                     .arg(code)
+                     .arg(QString::fromLatin1(status_line.split(' ').mid(2).join(' ')))
+                     .trimmed());
+        return false;
+    }
+    // Asked for as it is, an encoded body would be written as it came and
+    // corrupt the file; before anything of the file is touched.
+    const QByteArray encoding = unasked_encoding(header("content-encoding"));
+    if (!encoding.isEmpty()) {
+        qCritical("Transfer::received content encoding = %s", encoding.constData());
+        fail(tr("The server sent the file compressed (%1), which was not asked for")
+                 .arg(QString::fromLatin1(encoding)));
+        return false;
+    }
+    // curl frames a chunked body by its chunks, anything else by one length:
+    // one that is not a plain number, or two that differ, is no length at all.
+    qint64 length = -1;
+    if (header("transfer-encoding").isEmpty()) {
+        QByteArrayList lengths;
+        for (const auto& [name, value] : head) {
+            if (name == "content-length" && !lengths.contains(value))
+                lengths << value;
+        }
+        if (lengths.size() > 1 || (lengths.size() == 1 && !onlyDigits(lengths.first()))) {
+            qCritical("Transfer::received content length = %s", lengths.join(", ").constData());
+            fail(tr("The server sent a faulty Content-Length (%1)").arg(QString::fromLatin1(lengths.join(", "))));
+            return false;
+        }
+        if (!lengths.isEmpty())
+            length = lengths.first().toLongLong();
+    }
+    const qint64 start = code == 200 ? 0 : present;
+    // Bytes past the catalog's size would leave a file that every later
+    // attempt asks for beyond its end.
+    if (length >= 0 && start + length > setup.expected) {
+        qCritical("Transfer::received more than the %lld bytes of the file", static_cast<long long>(setup.expected));
+        fail(tr("The server sent more than the %1 bytes of the file").arg(setup.expected));
+        return false;
+    }
+    if (code == 200) {
+        // The whole file instead of its rest, or a page of a portal or a CDN:
+        // only the first replaces the part.
+        if (present > 0 && length != setup.expected) {
+            qCritical("Transfer::received a whole answer of %lld bytes to a resume", static_cast<long long>(length));
+            fail(tr("The server did not continue the download and sent something other than the file"));
+            return false;
+        }
+        // A file that cannot be emptied would end up as old bytes followed by the whole file.
+        // An empty file is left alone: ext4 writes a file truncated to nothing back to disk
+        // when it is closed.
+        const bool empty = part->size() == 0 && QFileInfo(*part).isFile();
+        if (!empty && !part->resize(0)) {
+            qCritical().noquote() << "Error truncating " + part->fileName() + ": " + part->errorString();
+            fail(tr("Error writing %1: %2").arg(part->fileName(), part->errorString()));
+            return false;
+        }
+        part->seek(0);
+    } else {
+        // Bytes from anywhere but the end of our part would corrupt the file.
+        const QByteArray range = header("content-range");
+        if (rangeStart(range) != present) {
+            qCritical("Transfer::received content range = %s with %lld bytes on disk", range.constData(),
+                      static_cast<long long>(present));
+            fail(tr("The server sent another part of the file than the one asked for"));
+            return false;
+        }
+    }
+    base = start;
+    counts->received = base;
+    writer->hash_existing_part(base);
+    status_checked = true;
+    return true;
+}
+
+size_t TransferSession::take_body(const char* data, size_t size)
+{
+    // A redirect's own body is nobody's.
+    if (redirecting)
+        return size;
+    // Nothing of a failed request's answer, or of one refused, is the file's.
+    if (!status_checked || failed || aborted || !take_written())
+        return 0;
+    const qint64 room_left = setup.expected - base - pushed - gathered.size();
+    if (qint64(size) > room_left) {
+        gathered.append(data, int(room_left));
+        flush();
+        qCritical("Transfer::received more than the %lld bytes of the file", static_cast<long long>(setup.expected));
+        fail(tr("The server sent more than the %1 bytes of the file").arg(setup.expected));
+        return 0;
+    }
+    if (gathered.isEmpty())
+        since_gathered.start();
+    gathered.append(data, int(size));
+    count_arrival(qint64(size));
+    // The file is whole: no need to wait for the server to close.
+    if (base + pushed + gathered.size() == setup.expected) {
+        complete = flush();
+        return 0;
+    }
+    if (gathered.size() >= gatherBytes && !flush())
+        return 0;
+    return size;
+}
+
+bool TransferSession::flush()
+{
+    if (gathered.isEmpty())
+        return true;
+    if (!take_written())
+        return false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        room = false;
+    }
+    if (!writer->has_room()) {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [this] { return room || aborted; });
+        if (aborted)
+            return false;
+        // Waiting for our disk is no silence of the server.
+        silence.start();
+        arrived = 0;
+    }
+    writer->push(gathered);
+    pushed += gathered.size();
+    counts->fetched += gathered.size();
+    gathered = QByteArray();
+    return true;
+}
+
+bool TransferSession::take_written()
+{
+    // Only what reached the file counts: a full disk must not pass for a complete file.
+    counts->received = base + writer->written();
+    const std::unique_ptr<TransferWriter::Failure> failure = writer->take_failure();
+    if (!failure)
+        return true;
+    qCritical().noquote() << failure->log;
+    fail(failure->reason);
+    return false;
+}
+
+void TransferSession::count_arrival(qint64 bytes)
+{
+    arrived += bytes;
+    if (arrived >= slowestBytes) {
+        arrived = 0;
+        silence.start();
+    }
+}
+
+void TransferSession::fail(const QString& why)
+{
+    if (failed)
+        return;
+    failed = true;
+    error = why;
+}
+
+QByteArray TransferSession::header(const QByteArray& name) const
+{
+    for (auto it = head.crbegin(); it != head.crend(); ++it) {
+        if (it->first == name)
+            return it->second;
+    }
+    return QByteArray();
+}
+
+void TransferSession::finish(int state, bool verified)
+{
+    const bool check = !verified && state == Transfer::Done && setup.hashing && base + pushed == setup.expected;
+    if (!check)
+        writer->stop_hashing();
+    std::promise<void> finished;
+    writer->close([&finished] { finished.set_value(); });
+    finished.get_future().wait();
+
+    const qint64 received = base + writer->written();
+    counts->received = received;
+    if (const std::unique_ptr<TransferWriter::Failure> failure = writer->take_failure()) {
+        qCritical().noquote() << failure->log;
+        state = Transfer::Failed;
+        fail(failure->reason);
+    }
+    const Sha256::Digest digest = check ? writer->digest() : Sha256::Digest{};
+    // Its threads are joined outside the lock, which they may be waiting for.
+    std::unique_ptr<TransferWriter> done;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        std::swap(done, writer);
+        if (aborted && !failed)
+            fail(abort_reason);
+    }
+    done.reset();
+    if (aborted)
+        state = Transfer::Failed;
+    if (state == Transfer::Done && received != setup.expected) {
+        state = Transfer::Failed;
+        error = tr("The server sent %1 of %2 bytes").arg(received - base).arg(setup.expected - base);
+    }
+    const QByteArray part_name = QFile::encodeName(part->fileName());
+    // A file of the right size with the wrong bytes would pass for complete
+    // once named; to the trash with it, so that the next attempt starts afresh.
+    if (state == Transfer::Done && check && digest != setup.digest) {
+        qCritical().noquote() << "Checksum mismatch of " + setup.target;
+        state = Transfer::Failed;
+        part->close();
+        if (recycle_file(part->fileName()))
+            error = tr("checksum mismatch, moved to the trash");
+        else if (part->remove())
+            error = tr("checksum mismatch, deleted");
+        else
+            error = tr("checksum mismatch");
+    }
+    // The bytes reach the disk before the name does: after a power cut the
+    // name never stands for a short file.
+    if (state == Transfer::Done && ::fdatasync(part->handle()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        qCritical().noquote() << "Error syncing " + part->fileName() + ": " + reason;
+        state = Transfer::Failed;
+        error = tr("Error writing %1: %2").arg(part->fileName(), reason);
+    }
+    if (state == Transfer::Done) {
+        if (std::rename(part_name.constData(), QFile::encodeName(setup.target).constData()) == 0) {
+            Platform::syncFolderOf(setup.target);
+        } else {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            qCritical().noquote() << "Error renaming " + part->fileName() + ": " + reason;
+            state = Transfer::Failed;
+            error = tr("Error writing %1: %2").arg(setup.target, reason);
+        }
+    }
+    // A download that failed before its first byte leaves no empty part behind.
+    struct stat status{};
+    if (state != Transfer::Done && part->isOpen() && ::fstat(part->handle(), &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_size == 0)
+        ::unlink(part_name.constData());
+    part->close();
+    report(state, error);
+}

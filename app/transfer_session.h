@@ -1,0 +1,131 @@
+// The network and disk side of one transfer, on a thread of its own: libcurl
+// fetches the file into its locked part, whose bytes go through a
+// TransferWriter to the disk and the hash; once complete and checked the part
+// is synced and takes the file's name. The window's thread sees none of it but
+// the counts and the end.
+#pragma once
+
+#include "app/sha256.h"
+#include "app/transfer.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class TransferWriter;
+
+class TransferSession
+{
+public:
+    struct Setup
+    {
+        QByteArray url;
+        QString target;
+        qint64 expected = 0;
+        bool hashing = false;
+        Sha256::Digest digest{};
+        int timeout_ms = Transfer::default_timeout_ms;
+        // Certificates other than the system's, where the environment names them as for curl.
+        QByteArray ca_file;
+        QByteArray ca_folder;
+    };
+    // What the window learns at the end: the state and why it failed.
+    using EndReport = std::function<void(int state, const QString& error)>;
+
+    TransferSession(Setup setup, std::unique_ptr<QFile> part, std::shared_ptr<Transfer::Counts> counts,
+                    EndReport report);
+    ~TransferSession();
+    TransferSession(const TransferSession&) = delete;
+    TransferSession& operator=(const TransferSession&) = delete;
+
+    // Runs `session` on a thread of its own, which keeps it until the end.
+    static void start(const std::shared_ptr<TransferSession>& session);
+    // From any thread; a cancel gives no reason. The end still comes.
+    void abort(const QString& why);
+
+    // The texts of downloads are in the "Transfer" context, the writer's too.
+    static QString tr(const char* text);
+
+private:
+    void run();
+    // Takes the part for this transfer alone; false when another has it.
+    bool lock_part();
+    // A part as long as the file that hashes to its digest needs no request.
+    bool whole_part_matches();
+    // A writer into the part whose room wakes this session.
+    std::unique_ptr<TransferWriter> new_writer();
+    // The GET with its redirects; the state it ends in.
+    int fetch(qint64 present);
+    // One request until curl is done with it; false once the transfer ends.
+    bool perform(CURLM* multi);
+    // The user's words for what curl failed with, and curl's after them.
+    QString failure_reason(CURLcode code) const;
+    // With `verified`, the part was complete and hashed before any request.
+    void finish(int state, bool verified = false);
+
+    static size_t on_header_data(char* data, size_t size, size_t count, void* session);
+    static size_t on_body_data(char* data, size_t size, size_t count, void* session);
+    size_t take_header(const QByteArray& line);
+    size_t take_body(const char* data, size_t size);
+    // Before the body, the HTTP status decides whether the file restarts
+    // (200), continues (206) or the transfer fails.
+    bool check_head();
+    // Hands what was gathered to the writer, first waiting for its room.
+    bool flush();
+    bool take_written();
+    // Counts what came; 1 KiB or more starts the timeout's time afresh.
+    void count_arrival(qint64 bytes);
+    void fail(const QString& why);
+    // The last value of the answer's header `name` (lower case).
+    QByteArray header(const QByteArray& name) const;
+
+    const Setup setup;
+    const std::unique_ptr<QFile> part;
+    const std::shared_ptr<Transfer::Counts> counts;
+    const EndReport report;
+    std::unique_ptr<TransferWriter> writer;
+
+    // Set from any thread.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::atomic<bool> aborted{false};
+    bool room = false;
+    QString abort_reason;
+    CURLM* running_multi = nullptr;
+
+    // The transfer's thread alone.
+    CURL* easy = nullptr;
+    qint64 present = 0;
+    QByteArray url;
+    QByteArray status_line;
+    // Bytes of the answer's head so far.
+    qint64 head_bytes = 0;
+    QList<QPair<QByteArray, QByteArray>> head;
+    bool redirecting = false;
+    bool status_checked = false;
+    bool complete = false;
+    QString error;
+    bool failed = false;
+    // Bytes of the body gathered for the writer.
+    QByteArray gathered;
+    QElapsedTimer since_gathered;
+    QElapsedTimer silence;
+    // Bytes taken since the silence timer last started.
+    qint64 arrived = 0;
+    // Bytes of the file before this run's first written one (a resumed part).
+    qint64 base = 0;
+    // Bytes handed to the writer; never more than the file lacks.
+    qint64 pushed = 0;
+    char curl_error[CURL_ERROR_SIZE] = {};
+};
