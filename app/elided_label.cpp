@@ -25,18 +25,34 @@ QRect ElidedLabel::textArea() const
     return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
 }
 
+const ElidedLabel::Measure& ElidedLabel::measured() const
+{
+    if (measure.text != text() || measure.font != font()) {
+        measure.text = text();
+        measure.font = font();
+        measure.width = -1;
+        // Whole pixels rounded up: a text rounded down to them would be drawn elided.
+        measure.advance = qCeil(QFontMetricsF(font()).horizontalAdvance(oneLine()));
+    }
+    return measure;
+}
+
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(oneLine(), Qt::ElideMiddle, textArea().width());
+    measured();
+    const int width = textArea().width();
+    if (measure.width != width) {
+        measure.width = width;
+        measure.result = fontMetrics().elidedText(oneLine(), Qt::ElideMiddle, width);
+    }
+    return measure.result;
 }
 
 QSize ElidedLabel::sizeHint() const
 {
     const QMargins frame = contentsMargins();
     const int extra = 2 * margin();
-    // Whole pixels rounded up: a text rounded down to them would be drawn elided.
-    const int advance = qCeil(QFontMetricsF(font()).horizontalAdvance(oneLine()));
-    return QSize(advance + frame.left() + frame.right() + extra,
+    return QSize(measured().advance + frame.left() + frame.right() + extra,
                  fontMetrics().height() + frame.top() + frame.bottom() + extra);
 }
 
@@ -49,8 +65,12 @@ bool ElidedLabel::event(QEvent* e)
 {
     if (e->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(e);
+        // Wrapped at the tooltip's width, so that a long text can be read whole.
         if (shownText() != oneLine())
-            QToolTip::showText(help->globalPos(), text(), this);
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("<p style='white-space:pre-wrap'>") + text().toHtmlEscaped()
+                                   + QStringLiteral("</p>"),
+                               this);
         else
             QToolTip::hideText();
         return true;

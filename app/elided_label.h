@@ -22,6 +22,21 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // A text may quote a whole reply: it is measured and elided once, not at
+    // every layout and paint.
+    struct Measure
+    {
+        QString text;
+        QFont font;
+        int width = -1;
+        QString result;
+        int advance = 0;
+    };
+
     QString oneLine() const;
     QRect textArea() const;
+    // The measure of the present text and font, refreshed when either changed.
+    const Measure& measured() const;
+
+    mutable Measure measure;
 };

@@ -14,6 +14,10 @@
 
 namespace {
 
+// The catalog's tags title their groups in the window's language; listed here
+// so that the translation tools find them.
+[[maybe_unused]] constexpr const char* catalogTags[] = {QT_TRANSLATE_NOOP("UIWorkload", "sparo")};
+
 // 8 x 8 at scale 1, growing with the UI scale as the text beside it does. The
 // view's margins between a decoration and its text are fixed pixels: the part
 // of the gap that the scale adds is transparent room at the dot's right.

@@ -1,5 +1,5 @@
-// Byte counts as the window shows them: units of 1024, unit names in the
-// language of the window, so that they match the rest of its texts.
+// Byte counts as the window shows them: units of 1024, the unit names the
+// same in every language.
 #pragma once
 
 #include <QString>

@@ -2,6 +2,7 @@
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
+#include "gui/ui_scale.h"
 #include "runtime/crash_reporter.h"
 #include "runtime/process_environment.h"
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv)
         return printList("Built-in styles:", QStyleFactory::keys().join(QLatin1Char('\n')));
 
     auto window = std::make_unique<UIWorkload>(nullptr);
+    // Where the window is too large for the screen at the chosen scale, it opens at one it fits in.
+    Bramo::Style::fitScaleToWindow(window.get());
     window->show();
     QGuiApplication::setQuitOnLastWindowClosed(true);
     const int result = QApplication::exec();

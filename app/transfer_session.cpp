@@ -67,11 +67,6 @@ TransferSession::TransferSession(Setup setup, std::unique_ptr<QFile> part,
 
 TransferSession::~TransferSession() = default;
 
-QString TransferSession::tr(const char* text)
-{
-    return QCoreApplication::translate("Transfer", text);
-}
-
 void TransferSession::start(const std::shared_ptr<TransferSession>& session)
 {
     std::thread([session] { session->run(); }).detach();

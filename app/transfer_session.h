@@ -9,6 +9,7 @@
 #include "app/transfer.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
@@ -55,7 +56,7 @@ public:
     void abort(const QString& why);
 
     // The texts of downloads are in the "Transfer" context, the writer's too.
-    static QString tr(const char* text);
+    Q_DECLARE_TR_FUNCTIONS(Transfer)
 
 private:
     void run();

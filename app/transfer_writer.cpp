@@ -6,19 +6,14 @@
 
 namespace {
 
-// What may wait for the disk and the hash; beyond it the reader is told to
-// wait, which leaves the reply to fill its buffer and stops the socket.
+// What may wait for the disk and the hash; beyond it the transfer's thread
+// waits in curl's write callback, and the server's bytes stay in the socket.
 constexpr qint64 queueBytes = 512 << 10;
 // The resumed part of a file is read back in blocks of this size to be hashed.
 constexpr qint64 partReadBytes = 512 << 10;
 // Written bytes start on their way to the disk in steps of this size, so that
 // the sync before the file takes its name finds little left to write.
 constexpr qint64 writeBackBytes = 8 << 20;
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Transfer", text);
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "app/sha256.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 
@@ -19,6 +20,8 @@
 
 class TransferWriter
 {
+    Q_DECLARE_TR_FUNCTIONS(Transfer)
+
 public:
     struct Failure
     {

@@ -113,6 +113,10 @@ UIWorkload::UIWorkload(QWidget* parent)
     Bramo::Style::setBramoIcon(ui->btnModels, "harbell-models");
     Bramo::Style::setBramoIcon(ui->btnservsetting, "harbell-settings");
     Bramo::Style::setIgnoreScale(this, true, false);
+    // Their minimum widths are measured in their fonts, which already have the scale.
+    Bramo::Style::setIgnoreScale(ui->labStatusText, true, false);
+    Bramo::Style::setIgnoreScale(ui->cbLang, true, false);
+    fit_language_box();
     if (parentWidget())
         Bramo::Style::setIgnoreScale(parentWidget(), true, false);
 

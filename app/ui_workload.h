@@ -99,6 +99,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // While a run's summary is kept: the user's next press in the window.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QString status_text(int status) const;
@@ -108,9 +110,17 @@ private:
     // The status shown again in the current language, a passing one included.
     void show_current_status();
     void show_message(const QString& text);
+    // The line hides five seconds from now unless a newer message, a download
+    // run or a kept summary holds it.
+    void count_down_message();
     // In the message line while the window is shown; once it is closed, in a box
     // of its own, and in the log either way.
     void show_file_failure(const QString& text);
+    // After the user chose a language or a look: settings that cannot be written
+    // are told, once while the program runs.
+    void tell_unsaved_settings();
+    // The language box as wide as its texts with room before its arrow.
+    void fit_language_box();
     // The list's two row colours from the look's tab backgrounds.
     void apply_list_palette();
     // Back to idle after the last transfer of a run, and config.json rewritten.
@@ -183,9 +193,11 @@ private:
     QTimer progress_timer;
     // Messages whose five seconds have not run out yet; their timers die with the window.
     int pending_messages = 0;
-    // The summary of the last run while it is shown: it stays until an info
-    // replaces it, and an error after it (the reload's) follows it.
-    QString run_summary;
+    // A failed run's summary stays past its five seconds until the user's next
+    // action in the window, for whoever comes back to a long run; a new message
+    // replaces it.
+    bool summary_kept = false;
+    bool unsaved_settings_told = false;
     // Files of the current download run that failed, and why the first one did.
     int failed_files = 0;
     QString first_failure;

@@ -129,11 +129,11 @@ void UIWorkload::end_loading()
     model->refresh();
     update_storage_info();
     update_buttons();
-    // First, so that a failed write or reload of config.json follows it.
+    // First, so that a failed write or reload of config.json replaces it.
     if (failed_files > 0) {
-        const QString summary = tr("%n file(s) not downloaded: %1", nullptr, failed_files).arg(first_failure);
-        show_error(summary);
-        run_summary = summary;
+        show_error(tr("%n file(s) not downloaded: %1", nullptr, failed_files).arg(first_failure));
+        summary_kept = true;
+        QCoreApplication::instance()->installEventFilter(this);
     }
     apply_settings();
 }

@@ -1,6 +1,5 @@
 #include "app/ui_workload_form.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMetaObject>
 #include <QRegularExpressionValidator>
@@ -92,11 +91,6 @@ QLineEdit* numberEdit(QWidget* parent, const char* name, int maximumLength)
     // every digit typed is dropped.
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     return edit;
-}
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("UIWorkload", text);
 }
 
 } // namespace
@@ -331,15 +325,19 @@ void UIWorkload::setupSettingsPage()
     verticalLayout_9->addLayout(horizontalLayout_18);
 
     gridLayout = layout<QGridLayout>("gridLayout", -1, -1, 10, -1, -1);
+    // The titles stand side by side over their fields: with the style's few
+    // pixels between them, "Режим сервера" reads on into "Загружать модели ИИ при".
+    gridLayout->setHorizontalSpacing(18);
     lblPort = named<QLabel>(frame_4, "lblPort");
     gridLayout->addWidget(lblPort, 0, 0);
     edPort = numberEdit(frame_4, "edPort", 5);
-    gridLayout->addWidget(edPort, 1, 0);
+    gridLayout->addWidget(edPort, 1, 0, Qt::AlignLeft);
     cbMode = named<QComboBox>(frame_4, "cbMode");
     setFixedPolicy(cbMode, QSizePolicy::Fixed, QSizePolicy::Fixed);
     cbMode->setMaximumWidth(100);
     cbMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    gridLayout->addWidget(cbMode, 1, 1);
+    // Aligned, so that its column may grow past the box's width to its label's.
+    gridLayout->addWidget(cbMode, 1, 1, Qt::AlignLeft);
     lblMode = named<QLabel>(frame_4, "lblMode");
     gridLayout->addWidget(lblMode, 0, 1);
     label_2 = named<QLabel>(frame_4, "label_2");

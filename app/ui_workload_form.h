@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -26,6 +27,9 @@ namespace Ui {
 
 class UIWorkload
 {
+    // The window's own context, which its texts share with the window.
+    Q_DECLARE_TR_FUNCTIONS(UIWorkload)
+
 public:
     QVBoxLayout* verticalLayout_2;
     QHBoxLayout* horizontalLayout_10;

@@ -33,6 +33,8 @@ void UIWorkload::show_status_text(const QString& text)
 {
     // The texts that follow each other while the program runs; "!Config" (a missing
     // file, told at length) stays until the service is set up and may widen it.
+    // In the font it is drawn in: the look's polish may give it another.
+    ui->labStatusText->ensurePolished();
     const QFontMetrics metrics(ui->labStatusText->font());
     int widest = 0;
     for (const QString& each : {status_text(1), status_text(2), status_text(3), tr("Checking..."),
@@ -87,12 +89,11 @@ void UIWorkload::show_error(const QString& text)
     QPalette red = palette();
     red.setBrush(QPalette::WindowText, Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
     ui->labProgress->setPalette(red);
-    show_message(run_summary.isEmpty() ? text : run_summary + QStringLiteral("; ") + text);
+    show_message(text);
 }
 
 void UIWorkload::show_info(const QString& text)
 {
-    run_summary.clear();
     ui->labProgress->setPalette(palette());
     show_message(text);
 }
@@ -108,17 +109,37 @@ void UIWorkload::show_file_failure(const QString& text)
 
 void UIWorkload::show_message(const QString& text)
 {
-    // Texts may quote a reply or a file; a long one costs every repaint.
-    constexpr int maxChars = 300;
-    ui->labProgress->setText(text.size() > maxChars ? text.left(maxChars) + QChar(0x2026) : text);
+    if (summary_kept) {
+        summary_kept = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+    // Whole: the line elides what does not fit and its tooltip shows all of it.
+    ui->labProgress->setText(text);
     ui->labProgress->show();
+    count_down_message();
+}
+
+void UIWorkload::count_down_message()
+{
     ++pending_messages;
     QTimer::singleShot(5000, this, [this] {
-        if (--pending_messages > 0 || busy || !run_summary.isEmpty())
+        if (--pending_messages > 0 || busy || summary_kept)
             return;
         ui->labProgress->setText(QString());
         ui->labProgress->hide();
     });
+}
+
+bool UIWorkload::eventFilter(QObject* watched, QEvent* e)
+{
+    const QEvent::Type type = e->type();
+    if (summary_kept && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
+        && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        summary_kept = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        count_down_message();
+    }
+    return FileOptionsDialog::eventFilter(watched, e);
 }
 
 void UIWorkload::update_storage_info()

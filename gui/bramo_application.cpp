@@ -120,6 +120,12 @@ Bramo::SettingsGroupRW BramoApplication::settingsGroup(const QString& name)
     return Bramo::SettingsGroupRW(&settingsStore, group);
 }
 
+bool BramoApplication::saveSettings()
+{
+    settingsStore.sync();
+    return settingsStore.status() == QSettings::NoError;
+}
+
 void BramoApplication::setStyleScale(double scale)
 {
     // Unordered: a NaN on either side counts as a change.

@@ -27,6 +27,10 @@ public:
     ~BramoApplication() override;
 
     Bramo::SettingsGroupRW settingsGroup(const QString& name);
+    // Writes the settings out now; false when the store could not write them
+    // (a full disk, a folder it may not write), as it stays from then on.
+    bool saveSettings();
+    QString settingsFile() const { return settings->fileName(); }
 
     QString currentLanguageCode() const { return currentLanguage; }
     QStringList commandLine() const { return arguments; }

@@ -315,13 +315,20 @@ void FileOptionsDialog::resizeEvent(QResizeEvent* event)
 void FileOptionsDialog::showEvent(QShowEvent* event)
 {
     adaptToCompositing();
+    // Laid out again with its children shown, which may change their sizes,
+    // so that it is placed and mapped at its own size.
+    if (layout())
+        layout()->activate();
     // The dialog's own shadow window, or the dialog itself where no shadow
     // shows, is no window to centre over.
     QWidget* largest = largestVisibleWindow(QApplication::topLevelWidgets());
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     if (largest && largest != this && largest->objectName() != QLatin1String("JustShadow"))
-        move(centredOverWindow(QRect(largest->mapToGlobal(QPoint(0, 0)), largest->size()), size()));
+        move(keptInside(available,
+                        centredOverWindow(QRect(largest->mapToGlobal(QPoint(0, 0)), largest->size()), size()),
+                        size()));
     else
-        move(centredOnScreen(QGuiApplication::primaryScreen()->availableGeometry(), size()));
+        move(keptInside(available, centredOnScreen(available, size()), size()));
     placement = pos();
     keepPlacement = true;
     QDialog::showEvent(event);

@@ -158,4 +158,11 @@ QPoint centredOnScreen(const QRect& available, const QSize& size)
                   available.top() + (available.height() - size.height()) / 2);
 }
 
+QPoint keptInside(const QRect& available, const QPoint& position, const QSize& size)
+{
+    const int x = std::min(position.x(), available.left() + available.width() - size.width());
+    const int y = std::min(position.y(), available.top() + available.height() - size.height());
+    return QPoint(std::max(x, available.left()), std::max(y, available.top()));
+}
+
 } // namespace Bramo::GUI

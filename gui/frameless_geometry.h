@@ -50,5 +50,8 @@ ResizeStep resizeStep(const QRect& geometry, ResizeZone zone, const QPoint& last
 QRect maximizedGeometry(const QRect& available);
 QPoint centredOverWindow(const QRect& window, const QSize& size);
 QPoint centredOnScreen(const QRect& available, const QSize& size);
+// `position` moved as little as needed for a window of `size` to lie inside
+// `available`; a window larger than that keeps its top-left corner in it.
+QPoint keptInside(const QRect& available, const QPoint& position, const QSize& size);
 
 } // namespace Bramo::GUI

@@ -3,12 +3,14 @@
 #include "gui/bramo_application.h"
 #include "gui/widget_scaling.h"
 #include "styles/modern_shadow.h"
+#include "styles/style_factory.h"
 #include "styles/widget_properties.h"
 
 #include <QPixmapCache>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Bramo::Style {
 
@@ -44,6 +46,34 @@ double maxScaleForScreen()
     // Without a screen nothing bigger than the design is known to fit.
     const QScreen* screen = primaryScreen();
     return screen ? maxScaleForScreen(screen->virtualSize()) : 1.0;
+}
+
+double scaleToFit(double scale, const QSize& size, const QSize& available)
+{
+    if (scale <= 1 || (size.width() <= available.width() && size.height() <= available.height()))
+        return scale;
+    const double room = std::min(double(available.width()) / size.width(),
+                                 double(available.height()) / size.height());
+    // Down to the quarter below, never the nearest one: that may be above the fit.
+    const double fit = std::floor(scale * room * 4) / 4;
+    return std::max(1.0, std::min(fit, scale - 0.25));
+}
+
+void fitScaleToWindow(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : primaryScreen();
+    if (!screen)
+        return;
+    const QSize available = screen->availableGeometry().size();
+    for (;;) {
+        window->ensurePolished();
+        layOutNow(window);
+        const double scale = currentScale();
+        const double lower = scaleToFit(scale, window->sizeHint().expandedTo(window->minimumSize()), available);
+        if (lower >= scale)
+            return;
+        applyStyle(createStyle(QApplication::style()->objectName()), lower);
+    }
 }
 
 double dpiScale(double logicalDpi)

@@ -6,6 +6,7 @@
 #include <QSize>
 
 class QStyle;
+class QWidget;
 
 namespace Bramo::Style {
 
@@ -24,6 +25,16 @@ double boundedDefaultScale(double start, double maxScale);
 double defaultScale();
 // The scale of the application style when it is a modern look, else 1.
 double currentScale();
+
+// The largest scale in quarter steps, from `scale` down to 1, at which a window
+// whose size is `size` at `scale` fits `available`, its size taken to grow with
+// the scale; `scale` itself when the window fits, and 1 when nothing larger does.
+double scaleToFit(double scale, const QSize& size, const QSize& available);
+// Lowers the application's scale, with its look, until `window`'s layout fits
+// the area that its screen leaves to windows; the stored scale is not changed.
+// The bound above by the screen (`maxScaleForScreen`) only knows a design size
+// of 900 x 500, not the window's own.
+void fitScaleToWindow(QWidget* window);
 
 // Installs `style` (Qt's application object then owns it) at `scale`, 0 meaning
 // the default, bounded above by the screen; rescales every top-level widget.

@@ -307,4 +307,15 @@ void scaleApplicationFont(QObject* application)
     QApplication::setFont(font);
 }
 
+void layOutNow(QWidget* window)
+{
+    // Nested layouts keep their own measure of their items until told.
+    for (QLayout* layout : window->findChildren<QLayout*>())
+        layout->invalidate();
+    for (QWidget* child : window->findChildren<QWidget*>())
+        child->updateGeometry();
+    if (window->layout())
+        window->layout()->activate();
+}
+
 } // namespace Bramo::Style

@@ -25,6 +25,11 @@ void scaleLayout(QLayout* layout, double scale);
 // Sets or removes "IgnoreScale" on the object and, when `recursive`, on its
 // descendant widgets and layouts.
 void setIgnoreScale(QObject* object, bool ignore, bool recursive);
+// Lays the window out now, every widget of it asked for its size afresh. A
+// hidden window's layout otherwise keeps the sizes its widgets had when it was
+// last laid out, and a shown one reaches new sizes over several passes of the
+// event loop, inner layouts first.
+void layOutNow(QWidget* window);
 // The application font's pixel size: the design size (12 unless the application
 // object says otherwise in "FontSizeScaled") times the current scale.
 void scaleApplicationFont(QObject* application);

@@ -345,6 +345,9 @@ QSize ModernShadow::sizeFromContents(ContentsType type, const QStyleOption* give
         // Two border rows above and below the text, whatever the font.
         size.setHeight(std::max(scaled(headerHeight),
                                 option->fontMetrics.height() + 2 * headerBorderRows));
+        // The label is drawn that much further in on each side (SE_HeaderLabel):
+        // a section as wide as its text would cut it.
+        size.rwidth() += 2 * headerLabelInset;
         return size;
     default:
         return size;

@@ -4,20 +4,8 @@
 <context>
     <name>UIWorkload</name>
     <message>
-        <source> B</source>
-        <translation> B</translation>
-    </message>
-    <message>
         <source> GB</source>
         <translation> GB</translation>
-    </message>
-    <message>
-        <source> KB</source>
-        <translation> KB</translation>
-    </message>
-    <message>
-        <source> MB</source>
-        <translation> MB</translation>
     </message>
     <message>
         <source>!Config</source>

@@ -167,20 +167,8 @@
         <translation>Файлы перемещены в %1, но системные настройки записать не удалось: служба и программа по-прежнему используют %2</translation>
     </message>
     <message>
-        <source> B</source>
-        <translation> Б</translation>
-    </message>
-    <message>
         <source> GB</source>
         <translation> ГБ</translation>
-    </message>
-    <message>
-        <source> KB</source>
-        <translation> КБ</translation>
-    </message>
-    <message>
-        <source> MB</source>
-        <translation> МБ</translation>
     </message>
     <message>
         <source>!Config</source>
@@ -459,6 +447,10 @@ bramo-quelmo --install [папка моделей]</translation>
     <message>
         <source>Connecting, loading models, and using resources</source>
         <translation>Подключение, загрузка моделей и использование ресурсов</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved in %1: the language and look chosen last only until the program ends</source>
+        <translation>Не удалось сохранить настройки в %1: выбранные язык и оформление действуют только до закрытия программы</translation>
     </message>
     <message>
         <source>The service&apos;s program was not found</source>

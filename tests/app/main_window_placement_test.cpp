@@ -3,7 +3,9 @@
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
+#include "gui/ui_scale.h"
 #include "platform/registry.h"
+#include "styles/style_factory.h"
 #include "tests/app/model_fixtures.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/x_server.h"
@@ -159,13 +161,71 @@ private slots:
         QCOMPARE(window.size(), laidOut);
         QCOMPARE(x.size(id), laidOut);
     }
+
+    // As the program opens it: at the largest scale up to the one asked for at
+    // which its layout fits the screen, and inside the screen. Rows of other
+    // screens than the test's are skipped.
+    void fitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("asked");
+        QTest::addColumn<double>("expected");
+        struct Case
+        {
+            QSize screen;
+            double asked;
+            double expected;
+        };
+        // At 2 on 1366x768 the screen's own bound makes it 1.5 first.
+        const Case cases[] = {{{1366, 768}, 1, 1},    {{1366, 768}, 1.5, 1.25}, {{1366, 768}, 2, 1.25},
+                              {{1920, 1080}, 1, 1},   {{1920, 1080}, 1.5, 1.5}, {{1920, 1080}, 2, 2}};
+        for (const char* language : {"en", "ru"}) {
+            for (const Case& each : cases)
+                QTest::addRow("%dx%d at %g, %s", each.screen.width(), each.screen.height(), each.asked, language)
+                    << each.screen << each.asked << each.expected;
+        }
+    }
+
+    void fitsTheScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(double, asked);
+        QFETCH(double, expected);
+        QScreen* shown = QGuiApplication::primaryScreen();
+        if (shown->size() != screen)
+            QSKIP("another screen size");
+        const QString language = QString::fromLatin1(QTest::currentDataTag()).right(2);
+        auto* app = BramoApplication::instance();
+        app->switchLanguage(language);
+        const auto restore = qScopeGuard([app] {
+            app->switchLanguage("en");
+            Bramo::Style::applyStyle(Bramo::Style::createStyle("ModernDarkShadow"), 1);
+        });
+        Bramo::Style::applyStyle(Bramo::Style::createStyle("ModernDarkShadow"), asked);
+        setUpService();
+
+        UIWorkload window;
+        Bramo::Style::fitScaleToWindow(&window);
+        QCOMPARE(Bramo::Style::currentScale(), expected);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.serverStatus(), 3);
+        QTest::qWait(500);
+        const QRect available = shown->availableGeometry();
+        const QRect frame(TestSupport::XServer::windowPosition(window.winId()), window.size());
+        QVERIFY2(available.contains(frame),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width())
+                                .arg(frame.height())));
+    }
 };
 
 int main(int argc, char** argv)
 {
     TestSupport::Sandbox sandbox;
+    // HARBELL_TEST_SCREEN=<width>x<height> for a screen of another size.
+    const QStringList size = qEnvironmentVariable("HARBELL_TEST_SCREEN", "1280x1024").split('x');
     TestSupport::XServer server;
-    if (!server.start(true)) {
+    if (size.size() != 2 || !server.start(true, QSize(size[0].toInt(), size[1].toInt()))) {
         std::puts("Xvfb or openbox is not available");
         return 77;
     }

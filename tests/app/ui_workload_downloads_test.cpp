@@ -276,10 +276,9 @@ private slots:
         QCOMPARE(status(window, "Short"), QString("Not Loaded"));
     }
 
-    // The run ends with the count and the first reason, in red, and the line
-    // keeps them past the five seconds of other messages until the next action.
-    // The reload that follows the run fails (nothing listens): its error comes
-    // after the summary instead of replacing it.
+    // The run ends with the count and the first reason, in red. The reload that
+    // follows the run fails (nothing listens): its error replaces the summary,
+    // never follows it, and the line hides five seconds later.
     void failedRunIsTold()
     {
         // A key the program does not write: config.json is rewritten after the run.
@@ -291,24 +290,47 @@ private slots:
         window.on_download_checked();
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
         auto* line = window.findChild<QLabel*>("labProgress");
-        // The transfers run side by side: either may fail first.
-        const QString first = line->text().contains("missing1.bin") ? "missing1.bin" : "missing2.bin";
-        const QString told = "2 files not downloaded: " + first + ": The server answered 404 Not Found";
-        QVERIFY2(line->text().startsWith(told), qPrintable(line->text()));
+        const QString reload = QString("http://127.0.0.1:%1/bramo/v1/reload: Connection refused").arg(port);
+        QTRY_COMPARE(line->text(), reload);
         QVERIFY(line->isVisibleTo(&window));
-        QCOMPARE(line->palette().color(QPalette::WindowText),
-                 Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
-        const QString reload = QString("; http://127.0.0.1:%1/bramo/v1/reload: Connection refused").arg(port);
-        QTRY_COMPARE(line->text(), told + reload);
-        QTest::qWait(5500);
-        // A later status check's error may have taken the reload's place.
-        QVERIFY2(line->text().startsWith(told + "; "), qPrintable(line->text()));
-        QVERIFY(line->isVisibleTo(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(!line->isVisibleTo(&window), 7000);
 
         // Nothing checked: the run starts and ends at once, and says nothing.
         window.on_download_checked();
         QVERIFY(!window.isBusy());
         QVERIFY(!line->isVisibleTo(&window));
+    }
+
+    // With nothing after it, a run's summary stays past the five seconds of
+    // other messages, for whoever comes back to a long run, until the user's
+    // next action in the window; a new message replaces it.
+    void summaryStaysUntilTheNextAction()
+    {
+        UIWorkload window;
+        window.set_transfer_timeout(300);
+        auto* line = window.findChild<QLabel*>("labProgress");
+        for (const bool pressed : {true, false}) {
+            check(window, "Missing");
+            window.on_download_checked();
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
+            const QString told = line->text();
+            QVERIFY2(told.startsWith("2 files not downloaded: missing"), qPrintable(told));
+            QCOMPARE(line->palette().color(QPalette::WindowText),
+                     Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
+            QTest::qWait(5500);
+            QCOMPARE(line->text(), told);
+            QVERIFY(line->isVisibleTo(&window));
+            if (pressed) {
+                QTest::mouseClick(window.findChild<QLabel*>("lbModels"), Qt::LeftButton);
+                QTest::qWait(4000);
+                QVERIFY(line->isVisibleTo(&window));
+                QTRY_VERIFY_WITH_TIMEOUT(!line->isVisibleTo(&window), 3000);
+            } else {
+                window.show_info("next");
+                QCOMPARE(line->text(), QString("next"));
+                QTRY_VERIFY_WITH_TIMEOUT(!line->isVisibleTo(&window), 7000);
+            }
+        }
     }
 
     void runSummaryTellsWhy_data()

@@ -149,7 +149,7 @@ private slots:
         const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
         QTest::newRow("nested 100,000 deep")
             << ok(R"({"result":)" + deep + "}") << "Exception caught: document nested deeper" << true;
-        QTest::newRow("long text, cut")
+        QTest::newRow("long text")
             << ok(R"({"result":")" + QByteArray(100000, 'x') + R"("})") << "Server reply: {" << true;
         const QByteArray huge(2 << 20, ' ');
         const QString tooLarge = base + "bramo/v1/free-resources: Reply larger than 1 MiB";
@@ -167,8 +167,7 @@ private slots:
         UIWorkload window;
         QTRY_COMPARE(window.serverStatus(), 2);
         window.server_free_resources();
-        QTRY_VERIFY2(messageLine(window).startsWith(message), qPrintable(messageLine(window)));
-        QVERIFY(messageLine(window).size() <= 301);
+        QTRY_VERIFY2(messageLine(window).startsWith(message), qPrintable(messageLine(window).left(300)));
         const QColor colour = window.findChild<QLabel*>("labProgress")->palette().color(QPalette::WindowText);
         QCOMPARE(colour == Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red), red);
     }

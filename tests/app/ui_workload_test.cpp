@@ -16,6 +16,7 @@
 #include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <QAbstractItemModel>
 #include <QDirIterator>
@@ -23,6 +24,7 @@
 #include <QNetworkProxy>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QtTest>
 
@@ -201,7 +203,8 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(window.size(), laidOut);
 
-        const QString text = "Error writing " + modelsRoot() + "/" + QString(190, 'p')
+        // Longer than any line: whole in the label, which draws it elided.
+        const QString text = "Error writing " + modelsRoot() + "/" + QString(400, 'p')
                              + "/config.json: No space left on device";
         window.show_error(text);
         QTest::qWait(50);
@@ -214,7 +217,7 @@ private slots:
         QVERIFY(line->fontMetrics().horizontalAdvance(shown) <= line->contentsRect().width());
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), line->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(line, &help);
-        QTRY_COMPARE(QToolTip::text(), text);
+        QTRY_COMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), text);
 
         // Beside the progress bar of a download run the line keeps room for its text.
         // Its width counts the fractions of a pixel that its glyphs take, as
@@ -624,6 +627,40 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(window.isVisible());
+    }
+
+    // A full disk under the settings: the first choice that cannot be kept is
+    // told, in the new language, and no later one. Run by ctest in a mount
+    // namespace of its own (HARBELL_MOUNT_NAMESPACE), so the disk ends with it.
+    void unsavedSettingsAreToldOnce()
+    {
+        if (!qEnvironmentVariableIsSet("HARBELL_MOUNT_NAMESPACE"))
+            QSKIP("runs in a mount namespace of its own");
+        const QString folder = TestSupport::Sandbox::current().configHome() + "/BRAMO";
+        const TestSupport::TmpfsMount disk(folder, 16 * 1024);
+        if (!disk.mounted())
+            QSKIP("no tmpfs can be mounted here");
+        QFile fill(folder + "/fill");
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+        fill.close();
+
+        UIWorkload window;
+        auto* line = child<QLabel>(window, "labProgress");
+        QTRY_VERIFY(line->text().endsWith("Connection refused"));
+        auto* languages = child<QComboBox>(window, "cbLang");
+        languages->setCurrentIndex(1);
+        QCOMPARE(line->text(), QString::fromUtf8("Не удалось сохранить настройки в %1: выбранные язык и "
+                                                 "оформление действуют только до закрытия программы")
+                                   .arg(folder + "/Harbell.conf"));
+        QCOMPARE(line->palette().color(QPalette::WindowText),
+                 Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
+        window.show_info("next");
+        languages->setCurrentIndex(0);
+        window.on_theme_clicked();
+        QCOMPARE(line->text(), QString("next"));
     }
 };
 

@@ -2,6 +2,8 @@
 // boxes that fit the texts of the language chosen, and a window that grows as a
 // whole with the UI scale.
 #include "app/format_size.h"
+#include "app/model_store.h"
+#include "app/program_data.h"
 #include "app/ui_workload.h"
 #include "gui/ui_scale.h"
 #include "platform/registry.h"
@@ -14,6 +16,10 @@
 #include "tests/support/style_rendering.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QStyleOptionHeader>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
@@ -134,7 +140,7 @@ private slots:
         QVERIFY2(disabled >= 3, qPrintable(QString("disabled text %1:1").arg(disabled, 0, 'f', 2)));
     }
 
-    void languageSwitchRefitsTheBoxesAndUnits()
+    void languageSwitchRefitsTheBoxes()
     {
         UIWorkload window;
         window.show();
@@ -155,13 +161,79 @@ private slots:
                                                            QStyle::SC_ComboBoxEditField, cloud);
         QVERIFY(cloud->fontMetrics().horizontalAdvance(cloud->currentText()) <= field.width());
 
-        QCOMPARE(format_size(1073741824), QString("1.00 ГБ"));
-        QCOMPARE(format_size(1572864), QString("1.5 МБ"));
-        QCOMPARE(format_size(1536), QString("1.5 КБ"));
-        const QString storage = child<QLabel>(window, "labSpace")->text();
-        QVERIFY2(!storage.contains(QRegularExpression("[KMG]B")), qPrintable(storage));
+        // The unit names are the same in every language.
+        QCOMPARE(format_size(1073741824), QString("1.00 GB"));
+        QCOMPARE(format_size(1572864), QString("1.5 MB"));
+        QCOMPARE(format_size(1536), QString("1.5 KB"));
+        QCOMPARE(format_size(1000), QString("1000 B"));
         child<QComboBox>(window, "cbLang")->setCurrentIndex(0);
         QCOMPARE(format_size(1572864), QString("1.5 MB"));
+    }
+
+    // The Russian texts that run longest, whole and clear of their neighbours:
+    // the status column's title when every workload is ready ("Готова" is
+    // shorter than it), the server mode's title beside the next column's, and
+    // the language box's text before its arrow.
+    void russianTextsFit_data()
+    {
+        QTest::addColumn<double>("scale");
+        for (const double scale : {1.0, 1.5, 2.0})
+            QTest::addRow("%g", scale) << scale;
+    }
+    void russianTextsFit()
+    {
+        QFETCH(double, scale);
+        for (const Workload& workload : program_catalog()) {
+            for (const GNN::ModelFile& file : workload.models) {
+                QFile part(QString::fromStdString(program_store().file_path(file)));
+                QVERIFY(QDir().mkpath(QFileInfo(part).path()) && part.open(QIODevice::WriteOnly));
+                QVERIFY(part.resize(qint64(file.size)));
+            }
+        }
+        const auto cleanUp = qScopeGuard([] {
+            QDir(modelsRoot()).removeRecursively();
+            QDir().mkpath(modelsRoot());
+        });
+        TestSupport::installLook(static_cast<Bramo::Style::ModernShadow*>(
+                                     Bramo::Style::createStyle("ModernDarkShadow")),
+                                 scale);
+        UIWorkload window;
+        auto* languages = child<QComboBox>(window, "cbLang");
+        languages->setCurrentIndex(1);
+        const auto english = qScopeGuard([languages] { languages->setCurrentIndex(0); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* view = child<QTreeView>(window, "tvWorkloads");
+        QCOMPARE(view->model()->index(0, 1, view->model()->index(0, 0)).data().toString(),
+                 QString::fromUtf8("Готова"));
+
+        QHeaderView* header = view->header();
+        QStyleOptionHeader title;
+        title.initFrom(header);
+        title.text = view->model()->headerData(1, Qt::Horizontal).toString();
+        QTRY_VERIFY(header->sectionSize(1) > 0);
+        title.rect = QRect(0, 0, header->sectionSize(1), header->height());
+        const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &title, header);
+        QVERIFY2(header->fontMetrics().horizontalAdvance(title.text) <= label.width(),
+                 qPrintable(QString("%1 in %2 px").arg(title.text).arg(label.width())));
+
+        child<QStackedWidget>(window, "stackwindgets")->setCurrentIndex(1);
+        auto* mode = child<QLabel>(window, "lblMode");
+        auto* loadOn = child<QLabel>(window, "label_2");
+        QTRY_VERIFY(mode->isVisible());
+        QVERIFY(mode->width() >= mode->fontMetrics().horizontalAdvance(mode->text()));
+        QVERIFY2(inWindow(mode, window).right() + qRound(12 * scale) < inWindow(loadOn, window).left(),
+                 qPrintable(QString("%1 ends at %2, %3 begins at %4").arg(mode->text())
+                                .arg(inWindow(mode, window).right()).arg(loadOn->text())
+                                .arg(inWindow(loadOn, window).left())));
+
+        QStyleOptionComboBox box;
+        box.initFrom(languages);
+        box.currentText = languages->currentText();
+        const QRect field = languages->style()->subControlRect(QStyle::CC_ComboBox, &box,
+                                                               QStyle::SC_ComboBoxEditField, languages);
+        QVERIFY2(languages->fontMetrics().horizontalAdvance(box.currentText) + qRound(4 * scale) <= field.width(),
+                 qPrintable(QString("%1 in %2 px").arg(box.currentText).arg(field.width())));
     }
 
     // At 1.5 the window is the window of scale 1 enlarged: the headings keep their

@@ -3,6 +3,7 @@
 #include "gui/ui_scale.h"
 #include "platform/registry.h"
 #include "tests/support/test_main.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <cmath>
 
@@ -251,6 +252,32 @@ private slots:
         const double scale = app.currentStyleScale();
         QVERIFY(std::isfinite(scale));
         QCOMPARE(scale, isDefault ? Bramo::Style::defaultScale() : stored.toDouble());
+    }
+
+    // Run by ctest in a mount namespace of its own: the full disk ends with the process.
+    void settingsThatCannotBeWritten()
+    {
+        const QString folder = TestSupport::Sandbox::current().configHome() + "/BRAMO";
+        const TestSupport::TmpfsMount disk(folder, 16 * 1024);
+        if (!disk.mounted())
+            QSKIP("no tmpfs can be mounted here");
+        BramoApplication app(argc, arguments);
+        app.switchLanguage("ru");
+        QVERIFY(app.saveSettings());
+        const QString file = folder + "/Harbell.conf";
+        QCOMPARE(app.settingsFile(), file);
+        QVERIFY(TestSupport::readFile(file).contains("LangNo=ru"));
+
+        QFile fill(folder + "/fill");
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+        fill.close();
+        app.switchLanguage("en");
+        QVERIFY(!app.saveSettings());
+        // The file as it was, not emptied.
+        QVERIFY(TestSupport::readFile(file).contains("LangNo=ru"));
     }
 
     void commandLineCopied()

@@ -135,6 +135,14 @@ private slots:
         QCOMPARE(centredOverWindow(QRect(10, 20, 801, 601), QSize(400, 300)), QPoint(211, 171));
         QCOMPARE(centredOverWindow(QRect(0, 0, 300, 200), QSize(401, 301)), QPoint(-50, -50));
         QCOMPARE(centredOnScreen(QRect(0, 30, 1921, 1051), QSize(400, 300)), QPoint(760, 405));
+        // Moved back inside the area, or to its top-left corner when larger than it.
+        const QRect panelAbove(0, 30, 1366, 738);
+        QCOMPARE(keptInside(panelAbove, QPoint(100, 200), QSize(800, 500)), QPoint(100, 200));
+        QCOMPARE(keptInside(panelAbove, QPoint(700, 400), QSize(800, 500)), QPoint(566, 268));
+        QCOMPARE(keptInside(panelAbove, QPoint(-20, 10), QSize(800, 500)), QPoint(0, 30));
+        QCOMPARE(keptInside(panelAbove, QPoint(283, -2), QSize(800, 802)), QPoint(283, 30));
+        QCOMPARE(keptInside(panelAbove, centredOnScreen(panelAbove, QSize(1400, 800)), QSize(1400, 800)),
+                 QPoint(0, 30));
     }
 };
 

@@ -68,6 +68,32 @@ private slots:
         QCOMPARE(maxScaleForScreen(desktop), expected);
     }
 
+    // The window's own size at its scale against the area left to windows.
+    void scaleToFitTheWindow_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("fits") << 2.0 << QSize(1400, 1044) << QSize(1920, 1080) << 2.0;
+        QTest::newRow("fits exactly") << 1.5 << QSize(1366, 768) << QSize(1366, 768) << 1.5;
+        QTest::newRow("too tall at 1.5") << 1.5 << QSize(1050, 802) << QSize(1366, 768) << 1.25;
+        QTest::newRow("a pixel too tall") << 2.0 << QSize(1400, 1081) << QSize(1920, 1080) << 1.75;
+        QTest::newRow("down, never to the nearest") << 2.0 << QSize(1000, 1000) << QSize(1000, 970) << 1.75;
+        QTest::newRow("too wide") << 3.0 << QSize(2100, 1500) << QSize(1366, 1400) << 1.75;
+        QTest::newRow("never below 1") << 1.5 << QSize(1050, 802) << QSize(800, 600) << 1.0;
+        QTest::newRow("1 stays") << 1.0 << QSize(700, 540) << QSize(640, 480) << 1.0;
+        QTest::newRow("below 1 stays") << 0.8 << QSize(560, 432) << QSize(320, 240) << 0.8;
+    }
+    void scaleToFitTheWindow()
+    {
+        QFETCH(double, scale);
+        QFETCH(QSize, size);
+        QFETCH(QSize, available);
+        QFETCH(double, expected);
+        QCOMPARE(scaleToFit(scale, size, available), expected);
+    }
+
     void defaultScaleOfDpi_data()
     {
         QTest::addColumn<double>("dpi");

@@ -34,14 +34,14 @@ bool managerRunning(xcb_connection_t* connection)
 
 } // namespace
 
-bool XServer::start(bool windowManager)
+bool XServer::start(bool windowManager, const QSize& screen)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     if (program.isEmpty() || (windowManager && wm.isEmpty()))
         return false;
-    server.start(program, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                           "-terminate"});
+    const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+    server.start(program, {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp", "-terminate"});
     if (!server.waitForStarted(5000))
         return false;
     QByteArray number;

@@ -5,6 +5,7 @@
 #include "tests/support/child_process.h"
 
 #include <QPoint>
+#include <QSize>
 
 namespace TestSupport {
 
@@ -12,7 +13,7 @@ class XServer
 {
 public:
     // False when Xvfb (or, asked for, the window manager) is not there.
-    bool start(bool windowManager = false);
+    bool start(bool windowManager = false, const QSize& screen = QSize(1280, 1024));
     ~XServer();
 
     // Where the X server has the window's top-left corner on the screen, which
