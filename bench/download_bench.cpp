@@ -208,6 +208,19 @@ Measure viaTransfers(const Run& run)
     return measure;
 }
 
+// The source read once before the runs, so that the side that runs first does
+// not pay for nginx's first read of it alone.
+bool warmUp(const QString& path)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray block(4 << 20, Qt::Uninitialized);
+    while (source.read(block.data(), block.size()) > 0) {
+    }
+    return true;
+}
+
 // What the transfers do before a file takes its name: its data reaches the disk.
 bool syncData(const QString& path)
 {
@@ -390,7 +403,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < most; ++i) {
         names << QStringLiteral("file%1.gguf").arg(i);
         QFile source(server.root() + '/' + names.last());
-        if (!source.open(QIODevice::WriteOnly) || !source.resize(size)) {
+        if (!source.open(QIODevice::WriteOnly) || !source.resize(size) || !warmUp(source.fileName())) {
             std::fprintf(stderr, "cannot make %s\n", qPrintable(source.fileName()));
             return 1;
         }
