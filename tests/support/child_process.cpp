@@ -9,6 +9,17 @@ namespace TestSupport {
 
 ChildProcess::ChildProcess(QObject* parent) : QProcess(parent), starter(getpid()) {}
 
+void ChildProcess::end(int graceMs)
+{
+    if (state() == QProcess::NotRunning)
+        return;
+    terminate();
+    if (!waitForFinished(graceMs)) {
+        kill();
+        waitForFinished();
+    }
+}
+
 // Runs in the child between fork and exec.
 void ChildProcess::setupChildProcess()
 {

@@ -15,6 +15,9 @@ class ChildProcess : public QProcess
 public:
     explicit ChildProcess(QObject* parent = nullptr);
 
+    // SIGTERM, and SIGKILL when the program has not ended within `graceMs`.
+    void end(int graceMs);
+
 protected:
     void setupChildProcess() override;
 

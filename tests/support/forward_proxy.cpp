@@ -75,13 +75,7 @@ bool ForwardProxy::start(const QString& user, const QString& password)
 
 void ForwardProxy::stop()
 {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(startTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
+    process.end(startTimeoutMs);
 }
 
 QByteArrayList ForwardProxy::requests() const

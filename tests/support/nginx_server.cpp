@@ -223,13 +223,7 @@ bool NginxServer::launch(quint16 http, quint16 https)
 
 void NginxServer::stop()
 {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(startTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
+    process.end(startTimeoutMs);
 }
 
 } // namespace TestSupport
