@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <openssl/ssl.h>
+
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,10 +183,17 @@ int TransferSession::fetch(qint64 from)
         curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
         if (present > 0)
             curl_easy_setopt(handle, CURLOPT_RANGE, range.constData());
-        if (!setup.ca_file.isEmpty())
-            curl_easy_setopt(handle, CURLOPT_CAINFO, setup.ca_file.constData());
-        if (!setup.ca_folder.isEmpty())
-            curl_easy_setopt(handle, CURLOPT_CAPATH, setup.ca_folder.constData());
+        char* default_file = nullptr;
+        char* default_folder = nullptr;
+        curl_easy_getinfo(handle, CURLINFO_CAINFO, &default_file);
+        curl_easy_getinfo(handle, CURLINFO_CAPATH, &default_folder);
+        certificate_file = setup.ca_file.isEmpty() ? QByteArray(default_file) : setup.ca_file;
+        certificate_folder = setup.ca_folder.isEmpty() ? QByteArray(default_folder) : setup.ca_folder;
+        // The shared store stands in for curl's own reading of them, on every connection.
+        curl_easy_setopt(handle, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
+        curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &TransferSession::on_ssl_context);
+        curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, this);
         // The proxy's own answer to CONNECT is no answer of the server's.
         curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
@@ -287,7 +296,9 @@ bool TransferSession::perform(CURLM* multi)
 
 QString TransferSession::failure_reason(CURLcode code) const
 {
-    const QString detail = QString::fromUtf8(curl_error[0] ? curl_error : curl_easy_strerror(code));
+    const QString detail = code == CURLE_SSL_CACERT_BADFILE && !certificate_error.isEmpty()
+                               ? certificate_error
+                               : QString::fromUtf8(curl_error[0] ? curl_error : curl_easy_strerror(code));
     const QString host = QUrl::fromEncoded(url).host();
     long proxy_status = 0;
     curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &proxy_status);
@@ -339,6 +350,22 @@ QString TransferSession::failure_reason(CURLcode code) const
         }
     }
     return text + QStringLiteral(" (") + detail + QLatin1Char(')');
+}
+
+CURLcode TransferSession::on_ssl_context(CURL*, void* context, void* session)
+{
+    return static_cast<TransferSession*>(session)->take_ssl_context(static_cast<SSL_CTX*>(context));
+}
+
+CURLcode TransferSession::take_ssl_context(SSL_CTX* context)
+{
+    // Read when the first TLS connection needs them: a download over HTTP needs none.
+    if (!certificates)
+        certificates = CertificateStore::shared(certificate_file, certificate_folder, &certificate_error);
+    if (!certificates)
+        return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set1_cert_store(context, certificates.get());
+    return CURLE_OK;
 }
 
 size_t TransferSession::on_header_data(char* data, size_t size, size_t count, void* session)

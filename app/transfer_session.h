@@ -5,6 +5,7 @@
 // the counts and the end.
 #pragma once
 
+#include "app/certificate_store.h"
 #include "app/sha256.h"
 #include "app/transfer.h"
 
@@ -25,6 +26,7 @@
 #include <mutex>
 
 class TransferWriter;
+struct ssl_ctx_st;
 
 class TransferSession
 {
@@ -75,6 +77,9 @@ private:
     // With `verified`, the part was complete and hashed before any request.
     void finish(int state, bool verified = false);
 
+    // Each new TLS connection checks its server with the shared certificates.
+    static CURLcode on_ssl_context(CURL* handle, void* context, void* session);
+    CURLcode take_ssl_context(ssl_ctx_st* context);
     static size_t on_header_data(char* data, size_t size, size_t count, void* session);
     static size_t on_body_data(char* data, size_t size, size_t count, void* session);
     size_t take_header(const QByteArray& line);
@@ -129,4 +134,9 @@ private:
     // Bytes handed to the writer; never more than the file lacks.
     qint64 pushed = 0;
     char curl_error[CURL_ERROR_SIZE] = {};
+    // Where the certificates come from, curl's own defaults unless the environment names others.
+    QByteArray certificate_file;
+    QByteArray certificate_folder;
+    CertificateStore::Store certificates;
+    QString certificate_error;
 };

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 
-#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -11,14 +14,15 @@ namespace {
 constexpr qint64 queueBytes = 512 << 10;
 // The resumed part of a file is read back in blocks of this size to be hashed.
 constexpr qint64 partReadBytes = 512 << 10;
-// Written bytes start on their way to the disk in steps of this size, so that
-// the sync before the file takes its name finds little left to write.
-constexpr qint64 writeBackBytes = 8 << 20;
+// Written bytes are synced in steps of this size: a virtual disk's cache, too,
+// takes a time to flush that grows with what it holds.
+constexpr qint64 syncBytes = 16 << 20;
 
 } // namespace
 
 TransferWriter::TransferWriter(QFile& file, bool hashing, std::function<void()> on_room)
-    : file(file), hashing(hashing), on_room(std::move(on_room)), writer([this] { write_loop(); })
+    : file(file), hashing(hashing), on_room(std::move(on_room)), writer([this] { write_loop(); }),
+      syncer([this] { sync_loop(); })
 {
     if (hashing)
         hasher = std::thread([this] { hash_loop(); });
@@ -35,7 +39,9 @@ TransferWriter::~TransferWriter()
     }
     wake.notify_one();
     hash_wake.notify_one();
+    sync_wake.notify_one();
     writer.join();
+    syncer.join();
     if (hasher.joinable())
         hasher.join();
 }
@@ -79,6 +85,8 @@ bool TransferWriter::has_room()
 void TransferWriter::close(std::function<void()> finished)
 {
     std::unique_lock<std::mutex> lock(mutex);
+    closed = true;
+    sync_wake.notify_one();
     if (!all_done()) {
         on_finished = std::move(finished);
         return;
@@ -120,16 +128,10 @@ void TransferWriter::write_loop()
         // A short write sets no error text; the next attempt reports the system's reason.
         while (done < chunk.size() && (step = file.write(chunk.constData() + done, chunk.size() - done)) > 0)
             done += step;
-        if (done > 0) {
-            unsynced_bytes += done;
-            if (unsynced_bytes >= writeBackBytes) {
-                const qint64 end = file.pos();
-                ::sync_file_range(file.handle(), end - unsynced_bytes, unsynced_bytes, SYNC_FILE_RANGE_WRITE);
-                unsynced_bytes = 0;
-            }
-        }
         lock.lock();
         written_bytes += done;
+        if (written_bytes - synced_bytes >= syncBytes)
+            sync_wake.notify_one();
         // A failed read-back of the resumed part has emptied the queue meanwhile.
         if (!queue.empty()) {
             queued -= chunk.size();
@@ -183,9 +185,37 @@ void TransferWriter::hash_loop()
     }
 }
 
+void TransferWriter::sync_loop()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        sync_wake.wait(lock, [this] { return stopping || closed || written_bytes - synced_bytes >= syncBytes; });
+        // The last sync is the transfer's own, once all is written.
+        if (stopping || closed)
+            return;
+        const qint64 covered = written_bytes;
+        syncing = true;
+        lock.unlock();
+        const bool synced = ::fdatasync(file.handle()) == 0;
+        const int error = errno;
+        lock.lock();
+        syncing = false;
+        synced_bytes = covered;
+        // The system reports a failed write-back once: a later sync of the same file would pass.
+        if (!synced && !failure) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(error));
+            auto failed = std::make_unique<Failure>();
+            failed->log = QStringLiteral("Error syncing %1: %2").arg(file.fileName(), reason);
+            failed->reason = tr("Error writing %1: %2").arg(file.fileName(), reason);
+            fail(std::move(failed));
+        }
+        after_progress();
+    }
+}
+
 bool TransferWriter::all_done() const
 {
-    return queue.empty() && hash_queue.empty() && unhashed_part == 0;
+    return queue.empty() && hash_queue.empty() && unhashed_part == 0 && !syncing;
 }
 
 void TransferWriter::after_progress()

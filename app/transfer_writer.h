@@ -1,6 +1,8 @@
 // Writes the chunks of one download to its file in order, on a thread of its
 // own, and hashes what was written on a second thread, so that hashing
-// overlaps the next write instead of adding to it.
+// overlaps the next write instead of adding to it. A third thread syncs what
+// was written to the disk as it goes, so that the sync before the file takes
+// its name finds little left and no write waits for the disk.
 #pragma once
 
 #include "app/sha256.h"
@@ -53,8 +55,8 @@ public:
     // on_room follows once it has room.
     bool has_room();
     // Nothing more comes: `on_finished` runs once everything pushed is written
-    // (and hashed), or writing has failed, on one of the writer's threads or
-    // at once.
+    // (and hashed) and no sync is under way, or writing has failed, on one of
+    // the writer's threads or at once.
     void close(std::function<void()> on_finished);
 
     qint64 written() const;
@@ -67,6 +69,7 @@ public:
 private:
     void write_loop();
     void hash_loop();
+    void sync_loop();
     // With the lock held.
     bool all_done() const;
     void after_progress();
@@ -80,17 +83,20 @@ private:
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable hash_wake;
+    std::condition_variable sync_wake;
     std::deque<QByteArray> queue;
     qint64 queued = 0;
     // Written, not yet hashed; counts against the same bound as the queue.
     std::deque<QByteArray> hash_queue;
     qint64 hash_queued = 0;
     qint64 written_bytes = 0;
-    // Written since the last start of write-back; the writing thread's alone.
-    qint64 unsynced_bytes = 0;
+    // Of written_bytes, what the last sync took to the disk.
+    qint64 synced_bytes = 0;
     qint64 unhashed_part = 0;
     bool waiting_for_room = false;
     bool stopping = false;
+    bool closed = false;
+    bool syncing = false;
     std::function<void()> on_finished;
     std::unique_ptr<Failure> failure;
     // Used by the hashing thread alone, and by digest() once all is done.
@@ -98,4 +104,5 @@ private:
     std::atomic<bool> hash_stopped{false};
     std::thread writer;
     std::thread hasher;
+    std::thread syncer;
 };

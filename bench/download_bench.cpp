@@ -245,8 +245,10 @@ Measure viaCurl(const Run& run)
         QByteArrayList args{"curl", "-sS", "--fail", "-o", QFile::encodeName(target), run.url(name).toEncoded()};
         if (run.resumed > 0)
             args << "-C" << "-";
+        // The certificates ours checks with, the system's and the server's: a
+        // user's curl reads the system's too.
         if (run.https)
-            args << "--cacert" << QFile::encodeName(run.server.certificatePath());
+            args << "--cacert" << QFile::encodeName(run.server.caBundlePath());
         std::vector<char*> argv;
         for (QByteArray& arg : args)
             argv.push_back(arg.data());

@@ -122,7 +122,46 @@ private:
 };
 WriteGate writeGate;
 
+// A disk that fails to write the file back. The system reports that once,
+// to the first sync of the file that follows: a later one passes.
+class SyncFault
+{
+public:
+    void failFor(const QString& path)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        name = QFile::encodeName(path).toStdString();
+    }
+    void clear() { failFor(QString()); }
+    bool fails(int fd)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        char link[4096];
+        const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t length = readlink(proc.c_str(), link, sizeof(link));
+        if (name.empty() || length <= 0 || std::string(link, size_t(length)) != name)
+            return false;
+        name.clear();
+        return true;
+    }
+
+private:
+    std::mutex mutex;
+    std::string name;
+};
+SyncFault syncFault;
+
 } // namespace
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    if (syncFault.fails(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return next(fd);
+}
 
 // Every write(2) of the process comes here first; only the gated file waits.
 extern "C" ssize_t write(int fd, const void* data, size_t size)
@@ -608,32 +647,44 @@ private slots:
     // one with anything in it.
     void earlyFailuresLeaveNoPart_data()
     {
-        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("url");      // empty for nginx over TLS
+        QTest::addColumn<QString>("bundle");   // the certificates for TLS; empty for the system's
         QTest::addColumn<QString>("reason");   // how the error starts
         QTest::addColumn<QString>("critical");
         QTcpServer closed;
         closed.listen(QHostAddress::LocalHost);
         const QString refused = QStringLiteral("http://127.0.0.1:%1/f.gguf").arg(closed.serverPort());
         closed.close();
-        QTest::newRow("connection refused") << refused << "Could not connect to 127.0.0.1 (" << QString();
-        QTest::newRow("status 404") << faults.url("/missing").toString() << "The server answered 404 Not Found"
-                                    << "Transfer::received http code = 404";
-        QTest::newRow("untrusted certificate") << QString() << "The certificate of 127.0.0.1 is not valid (" << QString();
-        QTest::newRow("name that does not resolve")
-            << "http://models.invalid/f.gguf" << "The server's name models.invalid could not be found (" << QString();
+        QTest::newRow("connection refused") << refused << QString() << "Could not connect to 127.0.0.1 (" << QString();
+        QTest::newRow("status 404") << faults.url("/missing").toString() << QString()
+                                    << "The server answered 404 Not Found" << "Transfer::received http code = 404";
+        QTest::newRow("untrusted certificate")
+            << QString() << QString() << "The certificate of 127.0.0.1 is not valid (" << QString();
+        QTest::newRow("unreadable certificates")
+            << QString() << "/nonexistent/ca.pem"
+            << "The certificates to check 127.0.0.1 with could not be read (error setting certificate verify "
+               "locations: CAfile: /nonexistent/ca.pem"
+            << QString();
+        QTest::newRow("name that does not resolve") << "http://models.invalid/f.gguf" << QString()
+                                                    << "The server's name models.invalid could not be found ("
+                                                    << QString();
     }
     void earlyFailuresLeaveNoPart()
     {
         QFETCH(QString, url);
+        QFETCH(QString, bundle);
         QFETCH(QString, reason);
         QFETCH(QString, critical);
-        // The system's certificates alone do not know nginx's.
-        const QByteArray bundle = qgetenv("CURL_CA_BUNDLE");
-        const auto trusted = qScopeGuard([bundle] { qputenv("CURL_CA_BUNDLE", bundle); });
+        const QByteArray trustedBundle = qgetenv("CURL_CA_BUNDLE");
+        const auto trusted = qScopeGuard([trustedBundle] { qputenv("CURL_CA_BUNDLE", trustedBundle); });
         if (url.isEmpty()) {
             TestSupport::writeFile(nginx.root() + "/tls.gguf", pattern(5000));
             url = nginx.url("tls.gguf", true).toString();
-            qunsetenv("CURL_CA_BUNDLE");
+            // The system's certificates alone do not know nginx's.
+            if (bundle.isEmpty())
+                qunsetenv("CURL_CA_BUNDLE");
+            else
+                qputenv("CURL_CA_BUNDLE", QFile::encodeName(bundle));
         }
         if (!critical.isEmpty())
             QTest::ignoreMessage(QtCriticalMsg, qPrintable(critical));
@@ -646,6 +697,64 @@ private slots:
         QVERIFY2(ends.value(transfer).error.startsWith(reason), qPrintable(ends.value(transfer).error));
         QVERIFY(!QFileInfo::exists(partOf(file)));
         QVERIFY(!QFileInfo::exists(targetOf(file)));
+    }
+
+    // The certificates are read once for all downloads, and again once their
+    // file has changed: a certificate added to it counts from the next download.
+    void aChangedBundleIsReadAgain()
+    {
+        const QByteArray trustedBundle = qgetenv("CURL_CA_BUNDLE");
+        const auto trusted = qScopeGuard([trustedBundle] { qputenv("CURL_CA_BUNDLE", trustedBundle); });
+        const QString bundle = models->filePath("bundle.pem");
+        const QByteArray system = TestSupport::readFile("/etc/ssl/certs/ca-certificates.crt");
+        TestSupport::writeFile(bundle, system);
+        qputenv("CURL_CA_BUNDLE", QFile::encodeName(bundle));
+        const QByteArray whole = pattern(5000);
+        TestSupport::writeFile(nginx.root() + "/trust.gguf", whole);
+        const GNN::ModelFile file = modelFile("trust.gguf", whole.size(), nginx.url("trust.gguf", true));
+
+        for (const bool withNginx : {false, true, false}) {
+            TestSupport::writeFile(bundle, withNginx ? system + '\n' + TestSupport::readFile(nginx.certificatePath())
+                                                     : system);
+            Transfer* transfer = start(file);
+            QVERIFY(transfer && waitForEnd(transfer));
+            const End end = ends.value(transfer);
+            QCOMPARE(end.state, int(withNginx ? Transfer::Done : Transfer::Failed));
+            if (!withNginx)
+                QVERIFY2(end.error.startsWith("The certificate of 127.0.0.1 is not valid ("), qPrintable(end.error));
+            QFile::remove(targetOf(file));
+            // The next transfer may take this one's address.
+            ends.clear();
+        }
+    }
+
+    // A disk that fails to write the part back fails the transfer, whether the
+    // failed sync comes while the file arrives or before it takes its name.
+    void syncErrorsFailTheTransfer_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("a sync while the file arrives") << (40 << 20);
+        QTest::newRow("the sync before the name") << 300000;
+    }
+    void syncErrorsFailTheTransfer()
+    {
+        QFETCH(int, size);
+        const QByteArray whole = pattern(size);
+        TestSupport::writeFile(nginx.root() + "/sync.gguf", whole);
+        const GNN::ModelFile file = modelFile("sync.gguf", size, nginx.url("sync.gguf"));
+        syncFault.failFor(partOf(file));
+        const auto cleared = qScopeGuard([] { syncFault.clear(); });
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error syncing "));
+
+        Transfer* transfer = start(file);
+        QVERIFY(transfer && waitForEnd(transfer));
+        const End end = ends.value(transfer);
+        QCOMPARE(end.state, int(Transfer::Failed));
+        QCOMPARE(end.error, QStringLiteral("Error writing %1: Input/output error").arg(partOf(file)));
+        QVERIFY(!QFileInfo::exists(targetOf(file)));
+        // Nothing is written after a sync has failed.
+        if (size > 16 << 20)
+            QVERIFY2(end.received < size, qPrintable(QString::number(end.received)));
     }
 
     // Downloads go through the proxy that the environment names, as curl reads it.
