@@ -259,6 +259,10 @@ private slots:
                 << https << QString("plain/") << whole << qint64(whole.size()) << QByteArray()
                 << qint64(https ? 0 : whole.size()) << int(https ? Transfer::Failed : Transfer::Done)
                 << qint64(https ? 0 : whole.size()) << (https ? QByteArray() : whole) << QString();
+            // As the model host sends its files on to its CDN: a second connection to check.
+            row("redirect to HTTPS") << https << QString("secure/") << whole << qint64(whole.size())
+                                     << QByteArray() << qint64(whole.size()) << int(Transfer::Done)
+                                     << qint64(whole.size()) << whole << QString();
             row("body one byte short") << https << QString() << whole.chopped(1)
                                        << qint64(whole.size()) << QByteArray() << qint64(whole.size() - 1)
                                        << int(Transfer::Failed) << qint64(whole.size() - 1)

@@ -177,6 +177,7 @@ bool NginxServer::launch(quint16 http, quint16 https)
                        "    location /slow/ { alias %10/; limit_rate 64k; }\n"
                        "    location /rate/ { alias %10/; limit_rate $arg_rate; }\n"
                        "    location ~ ^/plain/(.*)$ { return 302 http://127.0.0.1:%6/$1; }\n"
+                       "    location ~ ^/secure/(.*)$ { return 302 https://127.0.0.1:%7/$1; }\n"
                        "  }\n"
                        "}\n")
             .arg(userDirective())

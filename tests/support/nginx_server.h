@@ -37,7 +37,7 @@ public:
     // "/name" serves root()/name with byte ranges; "/norange/name" serves the
     // same file ignoring "Range" (always 200); "/slow/name" at 64 KiB a second;
     // "/rate/name?rate=N" at N bytes a second (0 for no limit);
-    // "/plain/name" redirects to "/name" over plain HTTP.
+    // "/plain/name" redirects to "/name" over plain HTTP, "/secure/name" over HTTPS.
     QString root() const;
     QUrl url(const QString& path, bool https = false) const;
 
