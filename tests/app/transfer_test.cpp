@@ -71,6 +71,15 @@ struct End
     QString error;
 };
 
+// Whether `fd` is open on the file at `path`.
+bool opens(int fd, const std::string& path)
+{
+    char link[4096];
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(proc.c_str(), link, sizeof(link));
+    return !path.empty() && length > 0 && std::string(link, size_t(length)) == path;
+}
+
 // A disk slower than the network, with the test setting its pace: while the gate
 // is shut, writes to the file it names wait; each let() lets one more through.
 class WriteGate
@@ -98,7 +107,7 @@ public:
     void pass(int fd)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        if (!shutGate || !names(fd))
+        if (!shutGate || !opens(fd, name))
             return;
         changed.wait(lock, [this] { return !shutGate || passes > 0; });
         if (shutGate)
@@ -106,14 +115,6 @@ public:
     }
 
 private:
-    bool names(int fd) const
-    {
-        char link[4096];
-        const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-        const ssize_t length = readlink(proc.c_str(), link, sizeof(link));
-        return length > 0 && std::string(link, size_t(length)) == name;
-    }
-
     std::mutex mutex;
     std::condition_variable changed;
     std::string name;
@@ -136,10 +137,7 @@ public:
     bool fails(int fd)
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        char link[4096];
-        const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-        const ssize_t length = readlink(proc.c_str(), link, sizeof(link));
-        if (name.empty() || length <= 0 || std::string(link, size_t(length)) != name)
+        if (!opens(fd, name))
             return false;
         name.clear();
         return true;
