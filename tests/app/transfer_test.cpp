@@ -267,6 +267,8 @@ private slots:
         faults.answer("/lower-case-status", "hTTP/1.1 200 OK\r\n" + length + close + "\r\n" + faultBody);
         faults.answer("/lone-cr", "HTTP/1.1 200 OK\r\n\r" + length + close + "\r\n" + faultBody);
         faults.answer("/cr-colon", "HTTP/1.1 200 OK\r\n\r:\r\n" + length + close + "\r\n" + faultBody);
+        faults.answer("/ftp", "HTTP/1.1 302 Found\r\nLocation: ftp://user:secret@127.0.0.1/f.gguf\r\n"
+                              "Content-Length: 0\r\n" + close + "\r\n");
     }
 
     void init()
@@ -992,8 +994,6 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QByteArray, proxy);
         QFETCH(QString, reason);
-        faults.answer("/ftp", "HTTP/1.1 302 Found\r\nLocation: ftp://user:secret@127.0.0.1/f.gguf\r\n"
-                              "Content-Length: 0\r\nConnection: close\r\n\r\n");
         if (!proxy.isEmpty())
             qputenv("all_proxy", proxy);
         const auto direct = qScopeGuard([] { qunsetenv("all_proxy"); });
