@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <openssl/ssl.h>
@@ -41,22 +43,72 @@ bool isRedirect(long status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The first byte position of a "Content-Range: bytes first-last/total"; -1 when
-// the header says something else.
-qint64 rangeStart(const QByteArray& contentRange)
+// A plain decimal number; -1 for anything else, one too large included.
+qint64 decimal(const QByteArray& text)
+{
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? value : -1;
+}
+
+// "Content-Range: bytes first-last/total"; first is -1 when the header says
+// something else, total -1 when it is not known ("*").
+struct ByteRange
+{
+    qint64 first = -1;
+    qint64 last = -1;
+    qint64 total = -1;
+};
+
+ByteRange byteRange(const QByteArray& contentRange)
 {
     static const QByteArray unit = "bytes ";
     const int dash = contentRange.indexOf('-');
-    if (!contentRange.startsWith(unit) || dash < 0)
-        return -1;
-    bool ok = false;
-    const qint64 first = contentRange.mid(unit.size(), dash - unit.size()).trimmed().toLongLong(&ok);
-    return ok ? first : -1;
+    const int slash = contentRange.indexOf('/');
+    if (!contentRange.startsWith(unit) || dash < 0 || slash < dash)
+        return {};
+    ByteRange range;
+    range.first = decimal(contentRange.mid(unit.size(), dash - unit.size()).trimmed());
+    range.last = decimal(contentRange.mid(dash + 1, slash - dash - 1).trimmed());
+    const QByteArray total = contentRange.mid(slash + 1).trimmed();
+    range.total = total == "*" ? -1 : decimal(total);
+    if (range.last < range.first || (total != "*" && range.total <= range.last))
+        return {};
+    return range;
 }
 
-bool onlyDigits(const QByteArray& text)
+// The reason phrase HTTP gives a status, for an answer that sends none (as
+// HTTP/2 never does).
+QString standardPhrase(long code)
 {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    static const QMap<long, const char*> phrases = {
+        {100, "Continue"}, {101, "Switching Protocols"}, {200, "OK"}, {201, "Created"}, {202, "Accepted"},
+        {203, "Non-Authoritative Information"}, {204, "No Content"}, {205, "Reset Content"},
+        {206, "Partial Content"}, {300, "Multiple Choices"}, {301, "Moved Permanently"}, {302, "Found"},
+        {303, "See Other"}, {304, "Not Modified"}, {305, "Use Proxy"}, {307, "Temporary Redirect"},
+        {308, "Permanent Redirect"}, {400, "Bad Request"}, {401, "Unauthorized"}, {402, "Payment Required"},
+        {403, "Forbidden"}, {404, "Not Found"}, {405, "Method Not Allowed"}, {406, "Not Acceptable"},
+        {407, "Proxy Authentication Required"}, {408, "Request Timeout"}, {409, "Conflict"}, {410, "Gone"},
+        {411, "Length Required"}, {412, "Precondition Failed"}, {413, "Content Too Large"},
+        {414, "URI Too Long"}, {415, "Unsupported Media Type"}, {416, "Range Not Satisfiable"},
+        {417, "Expectation Failed"}, {421, "Misdirected Request"}, {422, "Unprocessable Content"},
+        {426, "Upgrade Required"}, {428, "Precondition Required"}, {429, "Too Many Requests"},
+        {431, "Request Header Fields Too Large"}, {451, "Unavailable For Legal Reasons"},
+        {500, "Internal Server Error"}, {501, "Not Implemented"}, {502, "Bad Gateway"},
+        {503, "Service Unavailable"}, {504, "Gateway Timeout"}, {505, "HTTP Version Not Supported"},
+        {511, "Network Authentication Required"},
+    };
+    return QString::fromLatin1(phrases.value(code, ""));
+}
+
+// `text` with the password of every URL in it left out: curl names URLs, a
+// proxy's from the environment among them, in its errors.
+QString withoutPasswords(QString text)
+{
+    const QRegularExpression password(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://[^/?#@:\\s]*):[^/?#\\s]*@"));
+    return text.replace(password, QStringLiteral("\\1@"));
 }
 
 } // namespace
@@ -179,6 +231,9 @@ int TransferSession::fetch(qint64 from)
         curl_easy_setopt(handle, CURLOPT_URL, url.constData());
         curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(handle, CURLOPT_USERAGENT, "Mozilla/5.0");
+        // The cookies a mirror sets in its redirects go along to their targets;
+        // they live in this transfer alone and never reach the disk.
+        curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
         // The body as it is on the server: it is written as it comes.
         curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
         if (present > 0)
@@ -223,7 +278,7 @@ int TransferSession::fetch(qint64 from)
                 break;
             }
             if (!target.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-                fail(tr("Unsupported redirect to %1").arg(target.toString()));
+                fail(tr("Unsupported redirect to %1").arg(target.toString(QUrl::RemovePassword)));
                 break;
             }
             url = next;
@@ -235,7 +290,7 @@ int TransferSession::fetch(qint64 from)
         }
     }
     // What came before a failure is kept for the next attempt.
-    if (!aborted)
+    if (!aborted && !not_the_file)
         flush();
     if (multi)
         curl_multi_cleanup(multi);
@@ -253,6 +308,7 @@ bool TransferSession::perform(CURLM* multi)
     head_bytes = 0;
     redirecting = false;
     status_checked = false;
+    framed = false;
     curl_error[0] = '\0';
     curl_multi_add_handle(multi, easy);
     CURLcode result = CURLE_OK;
@@ -291,14 +347,31 @@ bool TransferSession::perform(CURLM* multi)
         fail(failure_reason(result));
         return false;
     }
+    if (!redirecting)
+        check_answer_end();
     return redirecting;
+}
+
+void TransferSession::check_answer_end()
+{
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    const qint64 answered = pushed + gathered.size();
+    // A connection closed before the end may have cut the file: what came stays for the resume.
+    if (!status_checked || code != 200 || !framed || answered >= setup.expected)
+        return;
+    qCritical("Transfer::received a complete answer of %lld bytes for a file of %lld bytes",
+              static_cast<long long>(answered), static_cast<long long>(setup.expected));
+    fail(tr("The server sent something other than the file"));
+    not_the_file = true;
 }
 
 QString TransferSession::failure_reason(CURLcode code) const
 {
-    const QString detail = code == CURLE_SSL_CACERT_BADFILE && !certificate_error.isEmpty()
-                               ? certificate_error
-                               : QString::fromUtf8(curl_error[0] ? curl_error : curl_easy_strerror(code));
+    const QString detail =
+        code == CURLE_SSL_CACERT_BADFILE && !certificate_error.isEmpty()
+            ? certificate_error
+            : withoutPasswords(QString::fromUtf8(curl_error[0] ? curl_error : curl_easy_strerror(code)));
     const QString host = QUrl::fromEncoded(url).host();
     long proxy_status = 0;
     curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &proxy_status);
@@ -352,6 +425,11 @@ QString TransferSession::failure_reason(CURLcode code) const
     return text + QStringLiteral(" (") + detail + QLatin1Char(')');
 }
 
+QString TransferSession::faulty_answer() const
+{
+    return tr("The answer of %1 is faulty").arg(QUrl::fromEncoded(url).host());
+}
+
 CURLcode TransferSession::on_ssl_context(CURL*, void* context, void* session)
 {
     return static_cast<TransferSession*>(session)->take_ssl_context(static_cast<SSL_CTX*>(context));
@@ -392,7 +470,14 @@ size_t TransferSession::take_header(const QByteArray& line)
     QByteArray text = line;
     while (text.endsWith('\n') || text.endsWith('\r'))
         text.chop(1);
-    if (text.startsWith("HTTP/")) {
+    // curl ends the head at any line that starts with CR and takes the rest
+    // for the body, and takes "http/" in any case for a status line.
+    const bool status = text.left(5).toUpper() == "HTTP/";
+    if ((line.startsWith('\r') && !text.isEmpty()) || (status && !text.startsWith("HTTP/"))) {
+        fail(faulty_answer());
+        return 0;
+    }
+    if (status) {
         head_bytes = line.size();
         status_line = text;
         head.clear();
@@ -425,13 +510,13 @@ bool TransferSession::check_head()
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     if (code != 200 && code != 206) {
         qCritical("Transfer::received http code = %d", int(code));
+        QString phrase = QString::fromLatin1(status_line.split(' ').mid(2).join(' ')).trimmed();
+        if (phrase.isEmpty())
+            phrase = standardPhrase(code);
         if (code == 407)
             fail(tr("The proxy asks for a user name and password"));
         else
-            fail(tr("The server answered %1 %2")
-                     .arg(code)
-                     .arg(QString::fromLatin1(status_line.split(' ').mid(2).join(' ')))
-                     .trimmed());
+            fail(tr("The server answered %1 %2").arg(code).arg(phrase).trimmed());
         return false;
     }
     // Asked for as it is, an encoded body would be written as it came and
@@ -448,18 +533,24 @@ bool TransferSession::check_head()
     qint64 length = -1;
     if (header("transfer-encoding").isEmpty()) {
         QByteArrayList lengths;
-        for (const auto& [name, value] : head) {
-            if (name == "content-length" && !lengths.contains(value))
+        for (const QByteArray& value : header_values("content-length")) {
+            if (!lengths.contains(value))
                 lengths << value;
         }
-        if (lengths.size() > 1 || (lengths.size() == 1 && !onlyDigits(lengths.first()))) {
+        if (lengths.size() > 1 || (lengths.size() == 1 && decimal(lengths.first()) < 0)) {
             qCritical("Transfer::received content length = %s", lengths.join(", ").constData());
             fail(tr("The server sent a faulty Content-Length (%1)").arg(QString::fromLatin1(lengths.join(", "))));
             return false;
         }
         if (!lengths.isEmpty())
-            length = lengths.first().toLongLong();
+            length = decimal(lengths.first());
     }
+    // Only a body that ends by a length, its last chunk or its stream's end
+    // tells its end from a connection cut off.
+    long version = 0;
+    curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+    framed = length >= 0 || version >= CURL_HTTP_VERSION_2_0
+             || header_values("transfer-encoding").join(',').split(',').last().trimmed().toLower() == "chunked";
     const qint64 start = code == 200 ? 0 : present;
     // Bytes past the catalog's size would leave a file that every later
     // attempt asks for beyond its end.
@@ -468,38 +559,69 @@ bool TransferSession::check_head()
         fail(tr("The server sent more than the %1 bytes of the file").arg(setup.expected));
         return false;
     }
-    if (code == 200) {
-        // The whole file instead of its rest, or a page of a portal or a CDN:
-        // only the first replaces the part.
-        if (present > 0 && length != setup.expected) {
-            qCritical("Transfer::received a whole answer of %lld bytes to a resume", static_cast<long long>(length));
-            fail(tr("The server did not continue the download and sent something other than the file"));
-            return false;
-        }
-        // A file that cannot be emptied would end up as old bytes followed by the whole file.
-        // An empty file is left alone: ext4 writes a file truncated to nothing back to disk
-        // when it is closed.
-        const bool empty = part->size() == 0 && QFileInfo(*part).isFile();
-        if (!empty && !part->resize(0)) {
-            qCritical().noquote() << "Error truncating " + part->fileName() + ": " + part->errorString();
-            fail(tr("Error writing %1: %2").arg(part->fileName(), part->errorString()));
-            return false;
-        }
-        part->seek(0);
-    } else {
-        // Bytes from anywhere but the end of our part would corrupt the file.
-        const QByteArray range = header("content-range");
-        if (rangeStart(range) != present) {
-            qCritical("Transfer::received content range = %s with %lld bytes on disk", range.constData(),
-                      static_cast<long long>(present));
-            fail(tr("The server sent another part of the file than the one asked for"));
-            return false;
-        }
-    }
+    if (code == 200 ? !check_whole_answer(length) : !check_range())
+        return false;
     base = start;
     counts->received = base;
     writer->hash_existing_part(base);
     status_checked = true;
+    return true;
+}
+
+bool TransferSession::check_whole_answer(qint64 length)
+{
+    // A page of a portal or a CDN is not the file, and the part stays as it
+    // is: only an answer as long as the file replaces what the part holds.
+    const bool holds_bytes = part->size() > 0;
+    if (length >= 0 ? length != setup.expected : holds_bytes) {
+        if (present > 0) {
+            qCritical("Transfer::received a whole answer of %lld bytes to a resume", static_cast<long long>(length));
+            fail(tr("The server did not continue the download and sent something other than the file"));
+        } else {
+            const QByteArray announced = length >= 0 ? QByteArray::number(length) + " bytes" : "no length";
+            qCritical("Transfer::received an answer of %s for a file of %lld bytes", announced.constData(),
+                      static_cast<long long>(setup.expected));
+            fail(tr("The server sent something other than the file"));
+        }
+        return false;
+    }
+    // A file that cannot be emptied would end up as old bytes followed by the whole file.
+    // An empty file is left alone: ext4 writes a file truncated to nothing back to disk
+    // when it is closed.
+    const bool empty = !holds_bytes && QFileInfo(*part).isFile();
+    if (!empty && !part->resize(0)) {
+        qCritical().noquote() << "Error truncating " + part->fileName() + ": " + part->errorString();
+        fail(tr("Error writing %1: %2").arg(part->fileName(), part->errorString()));
+        return false;
+    }
+    part->seek(0);
+    return true;
+}
+
+bool TransferSession::check_range()
+{
+    const QByteArrayList ranges = header_values("content-range");
+    if (ranges.size() > 1) {
+        qCritical("Transfer::received content range = %s", ranges.join(", ").constData());
+        fail(tr("The server sent a faulty Content-Range (%1)").arg(QString::fromLatin1(ranges.join(", "))));
+        return false;
+    }
+    const QByteArray text = ranges.value(0);
+    const ByteRange range = byteRange(text);
+    // Part of a file of another size is part of another file.
+    if (range.first >= 0 && range.total != setup.expected) {
+        qCritical("Transfer::received content range = %s for a file of %lld bytes", text.constData(),
+                  static_cast<long long>(setup.expected));
+        fail(tr("The server sent something other than the file"));
+        return false;
+    }
+    // Bytes from anywhere but the end of our part would corrupt the file.
+    if (range.first != present || part->size() != present) {
+        qCritical("Transfer::received content range = %s with %lld bytes on disk", text.constData(),
+                  static_cast<long long>(part->size()));
+        fail(tr("The server sent another part of the file than the one asked for"));
+        return false;
+    }
     return true;
 }
 
@@ -508,6 +630,9 @@ size_t TransferSession::take_body(const char* data, size_t size)
     // A redirect's own body is nobody's.
     if (redirecting)
         return size;
+    // A body where no end of the head was seen comes from a head read otherwise than curl read it.
+    if (!status_checked && !failed && !aborted)
+        fail(faulty_answer());
     // Nothing of a failed request's answer, or of one refused, is the file's.
     if (!status_checked || failed || aborted || !take_written())
         return 0;
@@ -563,11 +688,14 @@ bool TransferSession::take_written()
 {
     // Only what reached the file counts: a full disk must not pass for a complete file.
     counts->received = base + writer->written();
+    if (write_failed)
+        return false;
     const std::unique_ptr<TransferWriter::Failure> failure = writer->take_failure();
     if (!failure)
         return true;
     qCritical().noquote() << failure->log;
     fail(failure->reason);
+    write_failed = true;
     return false;
 }
 
@@ -595,6 +723,16 @@ QByteArray TransferSession::header(const QByteArray& name) const
             return it->second;
     }
     return QByteArray();
+}
+
+QByteArrayList TransferSession::header_values(const QByteArray& name) const
+{
+    QByteArrayList values;
+    for (const auto& [field, value] : head) {
+        if (field == name)
+            values << value;
+    }
+    return values;
 }
 
 void TransferSession::finish(int state, bool verified)
@@ -661,11 +799,12 @@ void TransferSession::finish(int state, bool verified)
             error = tr("Error writing %1: %2").arg(setup.target, reason);
         }
     }
-    // A download that failed before its first byte leaves no empty part behind.
+    // A download that failed before its first byte leaves no empty part
+    // behind, and an answer that was not the file no part at all.
     struct stat status{};
     if (state != Transfer::Done && part->isOpen() && ::fstat(part->handle(), &status) == 0 && S_ISREG(status.st_mode)
-        && status.st_size == 0)
-        ::unlink(part_name.constData());
+        && (status.st_size == 0 || not_the_file) && ::unlink(part_name.constData()) == 0)
+        counts->received = 0;
     part->close();
     report(state, error);
 }

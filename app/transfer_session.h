@@ -74,6 +74,8 @@ private:
     bool perform(CURLM* multi);
     // The user's words for what curl failed with, and curl's after them.
     QString failure_reason(CURLcode code) const;
+    // For an answer whose head cannot be read.
+    QString faulty_answer() const;
     // With `verified`, the part was complete and hashed before any request.
     void finish(int state, bool verified = false);
 
@@ -87,14 +89,21 @@ private:
     // Before the body, the HTTP status decides whether the file restarts
     // (200), continues (206) or the transfer fails.
     bool check_head();
+    // Whether a 200 may replace what the part holds, and a 206 continue it.
+    bool check_whole_answer(qint64 length);
+    bool check_range();
+    // After an answer curl read to its end: one complete by its own framing
+    // but short of the file was not the file.
+    void check_answer_end();
     // Hands what was gathered to the writer, first waiting for its room.
     bool flush();
     bool take_written();
     // Counts what came; 1 KiB or more starts the timeout's time afresh.
     void count_arrival(qint64 bytes);
     void fail(const QString& why);
-    // The last value of the answer's header `name` (lower case).
+    // The last value of the answer's header `name` (lower case), and all of them.
     QByteArray header(const QByteArray& name) const;
+    QByteArrayList header_values(const QByteArray& name) const;
 
     const Setup setup;
     const std::unique_ptr<QFile> part;
@@ -120,7 +129,13 @@ private:
     QList<QPair<QByteArray, QByteArray>> head;
     bool redirecting = false;
     bool status_checked = false;
+    // The answer's body ends by its own framing, not by the connection's end.
+    bool framed = false;
     bool complete = false;
+    // The part holds an answer that was not the file: it goes.
+    bool not_the_file = false;
+    // The writer failed: nothing more goes to it.
+    bool write_failed = false;
     QString error;
     bool failed = false;
     // Bytes of the body gathered for the writer.

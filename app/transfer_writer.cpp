@@ -67,7 +67,7 @@ void TransferWriter::push(const QByteArray& chunk)
 {
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        if (failure)
+        if (broken)
             return;
         queue.push_back(chunk);
         queued += chunk.size();
@@ -202,7 +202,7 @@ void TransferWriter::sync_loop()
         syncing = false;
         synced_bytes = covered;
         // The system reports a failed write-back once: a later sync of the same file would pass.
-        if (!synced && !failure) {
+        if (!synced && !broken) {
             const QString reason = QString::fromLocal8Bit(std::strerror(error));
             auto failed = std::make_unique<Failure>();
             failed->log = QStringLiteral("Error syncing %1: %2").arg(file.fileName(), reason);
@@ -230,6 +230,9 @@ void TransferWriter::after_progress()
 
 void TransferWriter::fail(std::unique_ptr<Failure> failed)
 {
+    if (broken)
+        return;
+    broken = true;
     failure = std::move(failed);
     queue.clear();
     queued = 0;

@@ -49,7 +49,8 @@ public:
     // unread, and nothing more is hashed.
     void stop_hashing();
 
-    // After the first short write nothing more is written.
+    // After the first short write, or a failed sync, nothing more is written:
+    // a later chunk would land behind the bytes that are missing.
     void push(const QByteArray& chunk);
     // False when what waits for the disk or the hash is over its bound;
     // on_room follows once it has room.
@@ -63,7 +64,7 @@ public:
     // The SHA-256 of what the file holds; once on_finished ran, and only with
     // hashing that was never stopped.
     Sha256::Digest digest();
-    // The failure, once: later calls find none.
+    // The failure, once: later calls find none, and the writer stays failed.
     std::unique_ptr<Failure> take_failure();
 
 private:
@@ -99,6 +100,8 @@ private:
     bool syncing = false;
     std::function<void()> on_finished;
     std::unique_ptr<Failure> failure;
+    // Set with the first failure and never cleared, unlike `failure`.
+    bool broken = false;
     // Used by the hashing thread alone, and by digest() once all is done.
     Sha256 hash;
     std::atomic<bool> hash_stopped{false};

@@ -84,6 +84,14 @@
         <translation>Сервер не продолжил загрузку и прислал не тот файл</translation>
     </message>
     <message>
+        <source>The server sent something other than the file</source>
+        <translation>Сервер прислал не тот файл</translation>
+    </message>
+    <message>
+        <source>The server sent a faulty Content-Range (%1)</source>
+        <translation>Сервер прислал неверный Content-Range (%1)</translation>
+    </message>
+    <message>
         <source>The proxy asks for a user name and password</source>
         <translation>Прокси-сервер требует имя пользователя и пароль</translation>
     </message>

@@ -35,6 +35,8 @@ namespace {
 
 constexpr int endTimeoutMs = 15000;
 
+enum Protocol { Http, Https, Http2 };
+
 // No shifted copy of these bytes matches them, so a piece written at the
 // wrong place shows.
 QByteArray pattern(int size, int salt = 0)
@@ -149,6 +151,47 @@ private:
 };
 SyncFault syncFault;
 
+// A disk that fails for a moment (a USB disk, a network file system): the
+// write that would take the file it names past `at` bytes stops short there,
+// the next `failures` writes fail with EIO, and later ones work again.
+class WriteFault
+{
+public:
+    void failFor(const QString& path, qint64 at, int failures)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        name = QFile::encodeName(path).toStdString();
+        point = at;
+        left = failures;
+        written = 0;
+    }
+    void clear() { failFor(QString(), 0, 0); }
+    // How much of `size` bytes to write; -1 for a failure.
+    ssize_t allowed(int fd, size_t size)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (name.empty() || !opens(fd, name))
+            return ssize_t(size);
+        if (written < point) {
+            const qint64 taken = std::min(qint64(size), point - written);
+            written += taken;
+            return ssize_t(taken);
+        }
+        if (left == 0)
+            return ssize_t(size);
+        --left;
+        return -1;
+    }
+
+private:
+    std::mutex mutex;
+    std::string name;
+    qint64 point = 0;
+    int left = 0;
+    qint64 written = 0;
+};
+WriteFault writeFault;
+
 } // namespace
 
 extern "C" int fdatasync(int fd)
@@ -166,7 +209,12 @@ extern "C" ssize_t write(int fd, const void* data, size_t size)
 {
     static const auto next = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(dlsym(RTLD_NEXT, "write"));
     writeGate.pass(fd);
-    return next(fd, data, size);
+    const ssize_t allowed = writeFault.allowed(fd, size);
+    if (allowed < 0) {
+        errno = EIO;
+        return -1;
+    }
+    return next(fd, data, size_t(allowed));
 }
 
 namespace {
@@ -198,9 +246,29 @@ private slots:
         QVERIFY2(nginx.start(), qPrintable(nginx.errorString()));
         nginx.trustCertificate();
         QVERIFY(faults.listen());
+        TestSupport::writeFile(nginx.root() + "/fault.gguf", faultBody);
         const QByteArray page = "<html><body>Sign in</body></html>";
-        faults.answer("/portal-chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+        const QByteArray close = "Connection: close\r\n";
+        const QByteArray length = "Content-Length: " + QByteArray::number(faultBody.size()) + "\r\n";
+        faults.answer("/portal-chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n" + close + "\r\n"
                                              + QByteArray::number(page.size(), 16) + "\r\n" + page + "\r\n0\r\n\r\n");
+        faults.answer("/overflowing-length",
+                      "HTTP/1.1 200 OK\r\nContent-Length: 100000000000000000000000\r\n" + close + "\r\n" + faultBody);
+        const auto rest = [&](const QByteArray& ranges) {
+            return "HTTP/1.1 206 Partial Content\r\n" + ranges + "Content-Length: "
+                   + QByteArray::number(faultBody.size() - 1000) + "\r\n" + close + "\r\n" + faultBody.mid(1000);
+        };
+        faults.answer("/range-of-another-size", rest("Content-Range: bytes 1000-199999/500000\r\n"));
+        faults.answer("/range-of-no-size", rest("Content-Range: bytes 1000-199999/*\r\n"));
+        faults.answer("/two-ranges", rest("Content-Range: bytes 1000-199999/200000\r\n"
+                                          "Content-Range: bytes 1000-199999/200000\r\n"));
+        faults.answer("/range-from-0", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-199999/200000\r\n"
+                                           + length + close + "\r\n" + faultBody);
+        faults.answer("/lower-case-status", "hTTP/1.1 200 OK\r\n" + length + close + "\r\n" + faultBody);
+        faults.answer("/lone-cr", "HTTP/1.1 200 OK\r\n\r" + length + close + "\r\n" + faultBody);
+        faults.answer("/cr-colon", "HTTP/1.1 200 OK\r\n\r:\r\n" + length + close + "\r\n" + faultBody);
+        faults.answer("/ftp", "HTTP/1.1 302 Found\r\nLocation: ftp://user:secret@127.0.0.1/f.gguf\r\n"
+                              "Content-Length: 0\r\n" + close + "\r\n");
     }
 
     void init()
@@ -218,58 +286,79 @@ private slots:
         running.clear();
     }
 
-    // Cloud 1 fetches over HTTP and Cloud 2 over HTTPS, both from nginx.
+    // Cloud 1 fetches over HTTP and Cloud 2 over HTTPS, both from nginx; over
+    // HTTPS nginx speaks HTTP/1.1, or HTTP/2 on a port of its own. After a
+    // failure the next attempt, with the file in its place, ends with it at once.
     void fetchesFromNginx_data()
     {
-        QTest::addColumn<bool>("secondCloud");
+        QTest::addColumn<int>("protocol");
         QTest::addColumn<QString>("route");
         QTest::addColumn<QByteArray>("served");
         QTest::addColumn<qint64>("catalogSize");
         QTest::addColumn<QByteArray>("onDisk");   // under the file's own name, as earlier versions left it
-        QTest::addColumn<qint64>("fetched");   // less than the file when the range was asked and honoured
+        QTest::addColumn<qint64>("fetched");   // less than the file when the range was asked and honoured; -1 for any
         QTest::addColumn<int>("state");
         QTest::addColumn<qint64>("received");
-        QTest::addColumn<QByteArray>("result");
+        QTest::addColumn<QByteArray>("result");   // the file, or what stays of its part; null for nothing
         QTest::addColumn<QString>("critical");
 
         const QByteArray whole = pattern(300000);
         const QByteArray longer = whole + "0123456789";
-        for (const bool https : {false, true}) {
-            const char* scheme = https ? "https: " : "http: ";
+        const qint64 size = whole.size();
+        const qint64 page = TestSupport::NginxServer::portalPage().size();
+        const QString ofTheFile = QStringLiteral(" for a file of %1 bytes").arg(size);
+        for (const int protocol : {Http, Https, Http2}) {
+            const char* scheme = protocol == Http ? "http: " : protocol == Https ? "https: " : "http2: ";
+            const bool secure = protocol != Http;
             auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s%s", scheme, name); };
-            row("no file") << https << QString() << whole << qint64(whole.size()) << QByteArray()
-                           << qint64(whole.size()) << int(Transfer::Done) << qint64(whole.size())
-                           << whole << QString();
+            row("no file") << protocol << QString() << whole << size << QByteArray() << size << int(Transfer::Done)
+                           << size << whole << QString();
             row("partial file resumes with 206")
-                << https << QString() << whole << qint64(whole.size()) << whole.left(1000)
-                << qint64(whole.size() - 1000) << int(Transfer::Done) << qint64(whole.size()) << whole
-                << QString();
+                << protocol << QString() << whole << size << whole.left(1000) << size - 1000 << int(Transfer::Done)
+                << size << whole << QString();
             row("server ignores the range")
-                << https << QString("norange/") << whole << qint64(whole.size())
-                << QByteArray(1000, 'x') << qint64(whole.size()) << int(Transfer::Done)
-                << qint64(whole.size()) << whole << QString();
+                << protocol << QString("norange/") << whole << size << QByteArray(1000, 'x') << size
+                << int(Transfer::Done) << size << whole << QString();
             // Asking for the bytes beyond its end would fail for ever.
             row("file longer than the catalog is replaced")
-                << https << QString() << whole << qint64(whole.size()) << longer << qint64(whole.size())
-                << int(Transfer::Done) << qint64(whole.size()) << whole << QString();
+                << protocol << QString() << whole << size << longer << size << int(Transfer::Done) << size << whole
+                << QString();
             // Never from HTTPS down to plain HTTP.
             row("redirect to plain HTTP")
-                << https << QString("plain/") << whole << qint64(whole.size()) << QByteArray()
-                << qint64(https ? 0 : whole.size()) << int(https ? Transfer::Failed : Transfer::Done)
-                << qint64(https ? 0 : whole.size()) << (https ? QByteArray() : whole) << QString();
+                << protocol << QString("plain/") << whole << size << QByteArray() << qint64(secure ? 0 : size)
+                << int(secure ? Transfer::Failed : Transfer::Done) << qint64(secure ? 0 : size)
+                << (secure ? QByteArray() : whole) << QString();
             // As the model host sends its files on to its CDN: a second connection to check.
-            row("redirect to HTTPS") << https << QString("secure/") << whole << qint64(whole.size())
-                                     << QByteArray() << qint64(whole.size()) << int(Transfer::Done)
-                                     << qint64(whole.size()) << whole << QString();
-            row("body one byte short") << https << QString() << whole.chopped(1)
-                                       << qint64(whole.size()) << QByteArray() << qint64(whole.size() - 1)
-                                       << int(Transfer::Failed) << qint64(whole.size() - 1)
-                                       << whole.chopped(1) << QString();
+            row("redirect to HTTPS") << protocol << QString("secure/") << whole << size << QByteArray() << size
+                                     << int(Transfer::Done) << size << whole << QString();
+            // Told by its length, before a byte of it is written.
+            row("body one byte short")
+                << protocol << QString() << whole.chopped(1) << size << QByteArray() << qint64(0)
+                << int(Transfer::Failed) << qint64(0) << QByteArray()
+                << QStringLiteral("Transfer::received an answer of %1 bytes").arg(size - 1) + ofTheFile;
+            // A captive portal's page in place of the file.
+            row("portal page") << protocol << QString("portal/sized/") << whole << size << QByteArray() << qint64(0)
+                               << int(Transfer::Failed) << qint64(0) << QByteArray()
+                               << QStringLiteral("Transfer::received an answer of %1 bytes").arg(page) + ofTheFile;
+            // Complete by its chunks, or its stream's end: not cut off, just not the file.
+            row("portal page of no length")
+                << protocol << QString("portal/unsized/") << whole << size << QByteArray() << qint64(-1)
+                << int(Transfer::Failed) << qint64(0) << QByteArray()
+                << QStringLiteral("Transfer::received a complete answer of %1 bytes").arg(page) + ofTheFile;
+            row("portal page to a resume")
+                << protocol << QString("portal/sized/") << whole << size << whole.left(1000) << qint64(0)
+                << int(Transfer::Failed) << qint64(0) << whole.left(1000)
+                << QStringLiteral("Transfer::received a whole answer of %1 bytes to a resume").arg(page);
+            // The server's file is of another size than the catalog's: another file.
+            row("206 from a file of another size")
+                << protocol << QString() << whole.left(250000) << size << whole.left(1000) << qint64(0)
+                << int(Transfer::Failed) << qint64(0) << whole.left(1000)
+                << "Transfer::received content range = bytes 1000-249999/250000" + ofTheFile;
         }
     }
     void fetchesFromNginx()
     {
-        QFETCH(bool, secondCloud);
+        QFETCH(int, protocol);
         QFETCH(QString, route);
         QFETCH(QByteArray, served);
         QFETCH(qint64, catalogSize);
@@ -282,8 +371,10 @@ private slots:
 
         const QString name = QStringLiteral("f%1.safetensors").arg(++serial);
         TestSupport::writeFile(nginx.root() + '/' + name, served);
-        const GNN::ModelFile file = modelFile(name, catalogSize, nginx.url(route + name, false),
-                                              nginx.url(route + name, true));
+        const auto secureUrl = [&](const QString& path) {
+            return protocol == Http2 ? nginx.http2Url(path) : nginx.url(path, true);
+        };
+        GNN::ModelFile file = modelFile(name, catalogSize, nginx.url(route + name), secureUrl(route + name));
         const QString target = targetOf(file);
         if (!onDisk.isNull())
             TestSupport::writeFile(target, onDisk);
@@ -295,7 +386,7 @@ private slots:
                                                         .arg(received)
                                                         .arg(catalogSize)));
 
-        Transfer* transfer = start(file, secondCloud);
+        Transfer* transfer = start(file, protocol != Http);
         QVERIFY(transfer);
         QCOMPARE(transfer->state, int(Transfer::Running));
         QVERIFY(waitForEnd(transfer));
@@ -304,70 +395,148 @@ private slots:
         QCOMPARE(end.count, 1);
         QCOMPARE(end.state, state);
         QCOMPARE(end.received, received);
-        QCOMPARE(end.fetched, fetched);
+        if (fetched >= 0)
+            QCOMPARE(end.fetched, fetched);
         // Only a complete file has its name; anything less stays a part.
         const bool done = state == Transfer::Done;
-        QCOMPARE(TestSupport::readFile(done ? target : partOf(file)), result);
+        const QString kept = done ? target : partOf(file);
+        QCOMPARE(QFileInfo::exists(kept), !result.isNull());
+        QCOMPARE(TestSupport::readFile(kept), result);
         QCOMPARE(QFileInfo::exists(done ? partOf(file) : target), false);
+        if (done)
+            return;
+
+        // The next attempt, once the server has the file, gets it at once.
+        const QByteArray whole = pattern(int(catalogSize));
+        TestSupport::writeFile(nginx.root() + '/' + name, whole);
+        file.urls = {{"HuggingFace", nginx.url(name).toString().toStdString()},
+                     {"RegRu", secureUrl(name).toString().toStdString()}};
+        ends.clear();
+        Transfer* retry = start(file, protocol != Http);
+        QVERIFY(retry && waitForEnd(retry));
+        QVERIFY2(ends.value(retry).state == Transfer::Done, qPrintable(ends.value(retry).error));
+        QCOMPARE(ends.value(retry).fetched, catalogSize - result.size());
+        QCOMPARE(TestSupport::readFile(target), whole);
+        QVERIFY(!QFileInfo::exists(partOf(file)));
     }
 
+    // Whatever the server does, what stays is the file under its name, or a
+    // clean start of it as its part (or the part as it was), and the next
+    // attempt, from a server that has the file, ends with it at once.
     void survivesFaultsOfTheServer_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("onDisk");
+        QTest::addColumn<QByteArray>("onDisk");   // the part before
+        QTest::addColumn<bool>("digest");         // the catalog has the file's
         QTest::addColumn<int>("state");
         QTest::addColumn<int>("kept");   // bytes on disk afterwards, -1 for any start of the body
         QTest::addColumn<QString>("reason");   // the error told, when it matters
         QTest::addColumn<QString>("critical");
 
-        QTest::newRow("body cut short") << "/cut" << 0 << int(Transfer::Failed) << -1 << QString() << QString();
-        QTest::newRow("connection dropped mid-file") << "/drop" << 0 << int(Transfer::Failed)
-                                                     << faultBody.size() / 2 << QString() << QString();
-        QTest::newRow("206 at the wrong offset") << "/wrong-offset" << 1000 << int(Transfer::Failed)
-                                                 << 1000 << QString() << "Transfer::received content range";
-        QTest::newRow("redirect loop") << "/loop" << 0 << int(Transfer::Failed) << 0 << QString() << QString();
-        QTest::newRow("three redirects") << "/redirect/3" << 0 << int(Transfer::Done)
-                                         << faultBody.size() << QString() << QString();
-        QTest::newRow("four redirects") << "/redirect/4" << 0 << int(Transfer::Failed) << 0
+        const QByteArray none;
+        const QByteArray resumed = faultBody.left(1000);
+        QByteArray corrupt = faultBody;
+        corrupt[5000] = char(corrupt[5000] ^ 1);
+        const int size = faultBody.size();
+        const int failed = Transfer::Failed;
+        QTest::newRow("body cut short") << "/cut" << none << false << failed << -1 << QString() << QString();
+        QTest::newRow("connection dropped mid-file")
+            << "/drop" << none << false << failed << size / 2 << QString() << QString();
+        QTest::newRow("206 at the wrong offset") << "/wrong-offset" << resumed << false << failed << 1000 << QString()
+                                                 << "Transfer::received content range";
+        QTest::newRow("redirect loop") << "/loop" << none << false << failed << 0 << QString() << QString();
+        QTest::newRow("three redirects") << "/redirect/3" << none << false << int(Transfer::Done) << size
+                                         << QString() << QString();
+        QTest::newRow("four redirects") << "/redirect/4" << none << false << failed << 0
                                         << QString("Too many redirects") << QString();
-        QTest::newRow("chunked body") << "/chunked" << 0 << int(Transfer::Done) << faultBody.size() << QString()
+        // A mirror that hands out its cookie with the redirect and asks for it at the target.
+        QTest::newRow("cookie of the redirect") << "/cookie" << none << false << int(Transfer::Done) << size
+                                                << QString() << QString();
+        QTest::newRow("chunked body") << "/chunked" << none << false << int(Transfer::Done) << size << QString()
                                       << QString();
         QTest::newRow("chunked body cut short")
-            << "/chunked-cut" << 0 << int(Transfer::Failed) << -1 << QString() << QString();
+            << "/chunked-cut" << none << false << failed << -1 << QString() << QString();
         const QString compressed = "The server sent the file compressed (gzip), which was not asked for";
         const QString encodingLog = "Transfer::received content encoding = gzip";
         QTest::newRow("gzip body though identity was asked for")
-            << "/gzip" << 0 << int(Transfer::Failed) << 0 << compressed << encodingLog;
+            << "/gzip" << none << false << failed << 0 << compressed << encodingLog;
         // The whole-file answer to a resume must not empty the part first.
-        QTest::newRow("gzip body for a resume") << "/gzip" << 1000 << int(Transfer::Failed) << 1000
-                                                << compressed << encodingLog;
-        // A portal's or a CDN's page answering a resume is not the file: the part stays.
+        QTest::newRow("gzip body for a resume") << "/gzip" << resumed << false << failed << 1000 << compressed
+                                                << encodingLog;
+        // A portal's or a CDN's page is not the file: it leaves no part, and
+        // the part that was there stays as it was.
         const QString notResumed = "The server did not continue the download and sent something other than the file";
-        QTest::newRow("200 page to a resume") << "/portal" << 1000 << int(Transfer::Failed) << 1000 << notResumed
+        const QString notTheFile = "The server sent something other than the file";
+        const QString sized = "Transfer::received an answer of ";
+        const QString complete = "Transfer::received a complete answer of ";
+        QTest::newRow("200 page to a resume") << "/portal" << resumed << false << failed << 1000 << notResumed
                                               << "Transfer::received a whole answer";
-        QTest::newRow("chunked 200 page to a resume") << "/portal-chunked" << 1000 << int(Transfer::Failed) << 1000
+        QTest::newRow("chunked 200 page to a resume") << "/portal-chunked" << resumed << false << failed << 1000
                                                       << notResumed << "Transfer::received a whole answer";
+        QTest::newRow("200 page") << "/portal" << none << false << failed << 0 << notTheFile << sized;
+        QTest::newRow("chunked 200 page") << "/portal-chunked" << none << false << failed << 0 << notTheFile
+                                          << complete;
+        QTest::newRow("200 page to a complete part")
+            << "/portal" << faultBody << false << failed << size << notTheFile << sized;
+        QTest::newRow("chunked 200 page to a complete part")
+            << "/portal-chunked" << faultBody << false << failed << size << notTheFile << sized;
+        QTest::newRow("200 page to a complete part with wrong bytes")
+            << "/portal" << corrupt << true << failed << size << notTheFile << sized;
+        QTest::newRow("chunked 200 page to a complete part with wrong bytes")
+            << "/portal-chunked" << corrupt << true << failed << size << notTheFile << sized;
         // The whole file to a resume replaces the part.
-        QTest::newRow("whole file to a resume") << "/file" << 1000 << int(Transfer::Done) << faultBody.size()
+        QTest::newRow("whole file to a resume") << "/file" << resumed << false << int(Transfer::Done) << size
                                                 << QString() << QString();
         // Told by its length, before a byte of it is written.
         QTest::newRow("body longer than the catalog's size")
-            << "/longer" << 0 << int(Transfer::Failed) << 0
-            << QString("The server sent more than the %1 bytes of the file").arg(faultBody.size())
+            << "/longer" << none << false << failed << 0
+            << QString("The server sent more than the %1 bytes of the file").arg(size)
             << "Transfer::received more than the";
+        const QString faultyLength = "Transfer::received content length = ";
+        QTest::newRow("Content-Length too large for a number")
+            << "/overflowing-length" << none << false << failed << 0
+            << QString("The server sent a faulty Content-Length (100000000000000000000000)") << faultyLength;
+        // A range of a file of another size, or of no known size, is of another file.
+        const QString range = "Transfer::received content range = ";
+        QTest::newRow("206 from a file of another size")
+            << "/range-of-another-size" << resumed << false << failed << 1000 << notTheFile << range;
+        QTest::newRow("206 from a file of no known size")
+            << "/range-of-no-size" << resumed << false << failed << 1000 << notTheFile << range;
+        QTest::newRow("two Content-Ranges")
+            << "/two-ranges" << resumed << false << failed << 1000
+            << QString("The server sent a faulty Content-Range (bytes 1000-199999/200000, bytes 1000-199999/200000)")
+            << range;
+        // Asked for the whole file, a 206 that continues the part would double it.
+        QTest::newRow("206 from 0 to a complete part")
+            << "/range-from-0" << faultBody << false << failed << size
+            << QString("The server sent another part of the file than the one asked for") << range;
+        // Heads that curl ends elsewhere than a blank line, or reads otherwise.
+        const QString faulty = "The answer of 127.0.0.1 is faulty";
+        QTest::newRow("status line in lower case")
+            << "/lower-case-status" << none << false << failed << 0 << faulty << QString();
+        QTest::newRow("header line after a lone CR")
+            << "/lone-cr" << none << false << failed << 0 << faulty << QString();
+        QTest::newRow("header line of CR and colon")
+            << "/cr-colon" << none << false << failed << 0 << faulty << QString();
     }
     void survivesFaultsOfTheServer()
     {
         QFETCH(QString, path);
-        QFETCH(int, onDisk);
+        QFETCH(QByteArray, onDisk);
+        QFETCH(bool, digest);
         QFETCH(int, state);
         QFETCH(int, kept);
         QFETCH(QString, reason);
         QFETCH(QString, critical);
 
-        const GNN::ModelFile file = modelFile("fault.gguf", faultBody.size(), faults.url(path));
-        if (onDisk > 0)
-            TestSupport::writeFile(partOf(file), faultBody.left(onDisk));
+        GNN::ModelFile file = modelFile("fault.gguf", faultBody.size(), faults.url(path));
+        if (digest) {
+            const QByteArray sum = QCryptographicHash::hash(faultBody, QCryptographicHash::Sha256);
+            std::copy(sum.begin(), sum.end(), file.sha2.begin());
+        }
+        const QString part = partOf(file);
+        if (!onDisk.isEmpty())
+            TestSupport::writeFile(part, onDisk);
         if (!critical.isEmpty())
             QTest::ignoreMessage(QtCriticalMsg, QRegularExpression('^' + QRegularExpression::escape(critical)));
 
@@ -378,15 +547,34 @@ private slots:
         const End end = ends.value(transfer);
         QCOMPARE(end.count, 1);
         QCOMPARE(end.state, state);
-        // Whatever stays is a clean start of the file, counted as it was written.
-        const QByteArray content = TestSupport::readFile(state == Transfer::Done ? targetOf(file) : partOf(file));
-        QVERIFY(faultBody.startsWith(content));
-        if (kept >= 0)
-            QCOMPARE(content.size(), kept);
-        if (onDisk == 0)
-            QCOMPARE(end.received, qint64(content.size()));
         if (!reason.isEmpty())
             QCOMPARE(end.error, reason);
+        if (state == Transfer::Done) {
+            QCOMPARE(TestSupport::readFile(targetOf(file)), faultBody);
+            QVERIFY(!QFileInfo::exists(part));
+            return;
+        }
+        QVERIFY(!QFileInfo::exists(targetOf(file)));
+        // Whatever stays is a clean start of the file, counted as it was written, or the part as it was.
+        const QByteArray content = TestSupport::readFile(part);
+        QVERIFY(faultBody.startsWith(content) || content == onDisk);
+        if (kept >= 0) {
+            QCOMPARE(content.size(), kept);
+            QCOMPARE(QFileInfo::exists(part), kept > 0);
+        }
+        if (onDisk.isEmpty())
+            QCOMPARE(end.received, qint64(content.size()));
+
+        // The next attempt, from a server that has the file and honours the range.
+        const bool resumable = faultBody.startsWith(content) && content.size() < faultBody.size();
+        file.urls = {{"HuggingFace", nginx.url("fault.gguf").toString().toStdString()}};
+        ends.clear();
+        Transfer* retry = start(file);
+        QVERIFY(retry && waitForEnd(retry));
+        QVERIFY2(ends.value(retry).state == Transfer::Done, qPrintable(ends.value(retry).error));
+        QCOMPARE(ends.value(retry).fetched, qint64(faultBody.size() - (resumable ? content.size() : 0)));
+        QCOMPARE(TestSupport::readFile(targetOf(file)), faultBody);
+        QVERIFY(!QFileInfo::exists(part));
     }
 
     // A server that sends nothing, or too little to matter, ends the transfer
@@ -660,6 +848,10 @@ private slots:
         QTest::newRow("connection refused") << refused << QString() << "Could not connect to 127.0.0.1 (" << QString();
         QTest::newRow("status 404") << faults.url("/missing").toString() << QString()
                                     << "The server answered 404 Not Found" << "Transfer::received http code = 404";
+        // HTTP/2 sends no reason phrase; the status has its standard one.
+        QTest::newRow("status 404 over HTTP/2")
+            << nginx.http2Url("missing.gguf").toString() << QString() << "The server answered 404 Not Found"
+            << "Transfer::received http code = 404";
         QTest::newRow("untrusted certificate")
             << QString() << QString() << "The certificate of 127.0.0.1 is not valid (" << QString();
         QTest::newRow("unreadable certificates")
@@ -730,23 +922,37 @@ private slots:
         }
     }
 
-    // A disk that fails to write the part back fails the transfer, whether the
-    // failed sync comes while the file arrives or before it takes its name.
-    void syncErrorsFailTheTransfer_data()
+    // A disk that fails to write the part back, or fails a write for a moment
+    // and then works again, fails the transfer, whether the failure comes while
+    // the file arrives or before it takes its name. Nothing is written after
+    // it, so the part is a clean start of the file that the next attempt
+    // continues to the file.
+    void diskFaultsFailTheTransfer_data()
     {
         QTest::addColumn<int>("size");
-        QTest::newRow("a sync while the file arrives") << (40 << 20);
-        QTest::newRow("the sync before the name") << 300000;
+        QTest::addColumn<bool>("sync");   // the sync fails, else two writes after a short one
+        QTest::addColumn<qint64>("kept");   // bytes of the part afterwards, -1 for fewer than the file's
+        QTest::newRow("a sync while the file arrives") << (40 << 20) << true << qint64(-1);
+        QTest::newRow("the sync before the name") << 300000 << true << qint64(300000);
+        QTest::newRow("a write while the file arrives") << (4 << 20) << false << qint64((1 << 20) + 12345);
     }
-    void syncErrorsFailTheTransfer()
+    void diskFaultsFailTheTransfer()
     {
         QFETCH(int, size);
-        const QByteArray whole = pattern(size);
-        TestSupport::writeFile(nginx.root() + "/sync.gguf", whole);
-        const GNN::ModelFile file = modelFile("sync.gguf", size, nginx.url("sync.gguf"));
-        syncFault.failFor(partOf(file));
-        const auto cleared = qScopeGuard([] { syncFault.clear(); });
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Error syncing "));
+        QFETCH(bool, sync);
+        QFETCH(qint64, kept);
+        const QByteArray whole = pattern(size, 6);
+        TestSupport::writeFile(nginx.root() + "/disk.gguf", whole);
+        const GNN::ModelFile file = modelFile("disk.gguf", size, nginx.url("disk.gguf"));
+        if (sync)
+            syncFault.failFor(partOf(file));
+        else
+            writeFault.failFor(partOf(file), kept, 2);
+        const auto cleared = qScopeGuard([] {
+            syncFault.clear();
+            writeFault.clear();
+        });
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(sync ? "^Error syncing " : "^Error writing "));
 
         Transfer* transfer = start(file);
         QVERIFY(transfer && waitForEnd(transfer));
@@ -754,9 +960,68 @@ private slots:
         QCOMPARE(end.state, int(Transfer::Failed));
         QCOMPARE(end.error, QStringLiteral("Error writing %1: Input/output error").arg(partOf(file)));
         QVERIFY(!QFileInfo::exists(targetOf(file)));
-        // Nothing is written after a sync has failed.
-        if (size > 16 << 20)
-            QVERIFY2(end.received < size, qPrintable(QString::number(end.received)));
+        const QByteArray part = TestSupport::readFile(partOf(file));
+        QCOMPARE(end.received, qint64(part.size()));
+        QVERIFY(whole.startsWith(part));
+        if (kept >= 0)
+            QCOMPARE(part.size(), kept);
+        else
+            QVERIFY2(part.size() < size, qPrintable(QString::number(part.size())));
+
+        ends.clear();
+        Transfer* retry = start(file);
+        QVERIFY(retry && waitForEnd(retry));
+        QVERIFY2(ends.value(retry).state == Transfer::Done, qPrintable(ends.value(retry).error));
+        QCOMPARE(ends.value(retry).fetched, qint64(part.size() < size ? size - part.size() : size));
+        QVERIFY(TestSupport::readFile(targetOf(file)) == whole);
+    }
+
+    // No password of a URL reaches the user or the log: not the catalog's, not
+    // a redirect's, not the proxy's.
+    void passwordsAreNeverShown_data()
+    {
+        QTest::addColumn<QString>("path");       // on the fault server, with a user and password
+        QTest::addColumn<QByteArray>("proxy");   // all_proxy, when set
+        QTest::addColumn<QString>("reason");     // how the error starts
+        QTest::newRow("redirect to FTP") << "/ftp" << QByteArray()
+                                         << "Unsupported redirect to ftp://user@127.0.0.1/f.gguf";
+        QTest::newRow("status 404") << "/missing" << QByteArray() << "The server answered 404 Not Found";
+        QTest::newRow("proxy of an unknown kind")
+            << "/file" << QByteArray("socks9://user:secret@127.0.0.1:1") << QString();
+    }
+    void passwordsAreNeverShown()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, proxy);
+        QFETCH(QString, reason);
+        if (!proxy.isEmpty())
+            qputenv("all_proxy", proxy);
+        const auto direct = qScopeGuard([] { qunsetenv("all_proxy"); });
+        QUrl url = faults.url(path);
+        url.setUserInfo("user:secret");
+        const GNN::ModelFile file = modelFile("guarded.gguf", faultBody.size(), url);
+        static QStringList logged;
+        static QtMessageHandler passOn = nullptr;
+        static std::mutex loggedMutex;
+        logged.clear();
+        passOn = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            {
+                const std::lock_guard<std::mutex> lock(loggedMutex);
+                logged << text;
+            }
+            passOn(type, context, text);
+        });
+        const auto restored = qScopeGuard([] { qInstallMessageHandler(passOn); });
+        if (path == "/missing")
+            QTest::ignoreMessage(QtCriticalMsg, "Transfer::received http code = 404");
+
+        Transfer* transfer = start(file);
+        QVERIFY(transfer && waitForEnd(transfer));
+        const End end = ends.value(transfer);
+        QCOMPARE(end.state, int(Transfer::Failed));
+        QVERIFY2(end.error.startsWith(reason) && !end.error.contains("secret"), qPrintable(end.error));
+        const std::lock_guard<std::mutex> lock(loggedMutex);
+        QVERIFY2(!logged.isEmpty() && !logged.join('\n').contains("secret"), qPrintable(logged.join('\n')));
     }
 
     // Downloads go through the proxy that the environment names, as curl reads it.

@@ -169,7 +169,7 @@ private slots:
                                  modelFile("vae", "missing2.bin", 100, nginx.url("/missing2.bin"))}),
             workload("Huge", {modelFile("ctrln", "huge.bin", hugeSize, nginx.url("/a.bin"))}),
             workload("Silent", {modelFile("ipa", "silent.bin", 1000, faults.url("/silent"))}),
-            // One file resumes slowly, the other fails mid-run: its server ends it short.
+            // One file resumes slowly, the other fails: its server's file is short of the catalog's size.
             workload("Mixed", {modelFile("unet", "resumed.bin", sizeResumed, nginx.url("/slow/resumed.bin")),
                                modelFile("llm", "short.bin", 4 * sizeShort, nginx.url("/slow/short.bin"))}),
             workload("Killed", {modelFile("clipv", "killed.bin", sizeA, nginx.url("/a.bin"), QByteArray(sizeA, 'a'))}),
@@ -404,9 +404,7 @@ private slots:
             // nginx sends each file at 64 KiB a second; the 2 MiB on disk are no speed.
             QVERIFY2(bytesOf(match.captured(3)) < (512 << 10), qPrintable(seen.join(" | ")));
         }
-        QCOMPARE(line->text(), QString("1 file not downloaded: short.bin: The server sent %1 of %2 bytes")
-                                   .arg(sizeShort)
-                                   .arg(4 * sizeShort));
+        QCOMPARE(line->text(), QString("1 file not downloaded: short.bin: The server sent something other than the file"));
         QCOMPARE(sizeOf("unet/resumed.bin"), sizeResumed);
     }
 

@@ -105,6 +105,13 @@ void FaultServer::respond(QTcpSocket* socket, const QByteArray& request)
     } else if (path == "/portal") {
         const QByteArray page = "<html><body>Please sign in to continue.</body></html>\n";
         reply = response("200 OK", "Content-Type: text/html\r\n" + lengthHeader(page.size()), page);
+    } else if (path == "/cookie") {
+        reply = response("302 Found",
+                         "Set-Cookie: mirror=granted; Path=/\r\nLocation: /cookie-check\r\n" + lengthHeader(0),
+                         QByteArray());
+    } else if (path == "/cookie-check") {
+        const bool granted = request.toLower().contains("\ncookie: mirror=granted");
+        reply = granted ? whole() : response("403 Forbidden", lengthHeader(0), QByteArray());
     } else if (path == "/file") {
         reply = whole();
     } else if (path == "/cut") {

@@ -15,6 +15,8 @@
 //   /hold          sends the whole body and keeps the connection open
 //   /endless-headers  sends the status line, then header lines without end
 //   /portal        a short HTML page with 200, whatever was asked
+//   /cookie        sets a cookie and redirects to /cookie-check, which sends
+//                  the whole body to a request with that cookie, 403 to others
 // and any path the test gave an answer of its own (answer()).
 #pragma once
 

@@ -69,6 +69,18 @@ QUrl NginxServer::url(const QString& name, bool https) const
     return url;
 }
 
+QUrl NginxServer::http2Url(const QString& name) const
+{
+    QUrl address = url(name, true);
+    address.setPort(http2Port);
+    return address;
+}
+
+QByteArray NginxServer::portalPage()
+{
+    return "<html><body>Sign in</body></html>";
+}
+
 QString NginxServer::certificatePath() const
 {
     return path(QStringLiteral("cert.pem"));
@@ -129,16 +141,19 @@ bool NginxServer::start()
     for (int attempt = 0; attempt < startAttempts; ++attempt) {
         QTcpServer probeHttp;
         QTcpServer probeHttps;
-        if (!probeHttp.listen(QHostAddress::LocalHost, 0)
-            || !probeHttps.listen(QHostAddress::LocalHost, 0)) {
+        QTcpServer probeHttp2;
+        if (!probeHttp.listen(QHostAddress::LocalHost, 0) || !probeHttps.listen(QHostAddress::LocalHost, 0)
+            || !probeHttp2.listen(QHostAddress::LocalHost, 0)) {
             error = QStringLiteral("no free port: ") + probeHttp.errorString();
             return false;
         }
         const quint16 http = probeHttp.serverPort();
         const quint16 https = probeHttps.serverPort();
+        const quint16 http2 = probeHttp2.serverPort();
         probeHttp.close();
         probeHttps.close();
-        if (launch(http, https))
+        probeHttp2.close();
+        if (launch(http, https, http2))
             return true;
         if (!error.contains(QStringLiteral("Address already in use")))
             return false;
@@ -146,7 +161,7 @@ bool NginxServer::start()
     return false;
 }
 
-bool NginxServer::launch(quint16 http, quint16 https)
+bool NginxServer::launch(quint16 http, quint16 https, quint16 http2)
 {
     const QString temp = path(QStringLiteral("temp"));
     const QString conf =
@@ -170,6 +185,7 @@ bool NginxServer::launch(quint16 http, quint16 https)
                        "  server {\n"
                        "    listen 127.0.0.1:%6%11;\n"
                        "    listen 127.0.0.1:%7 ssl%11;\n"
+                       "    listen 127.0.0.1:%12 ssl http2%11;\n"
                        "    ssl_certificate %8;\n"
                        "    ssl_certificate_key %9;\n"
                        "    root %10;\n"
@@ -178,6 +194,11 @@ bool NginxServer::launch(quint16 http, quint16 https)
                        "    location /rate/ { alias %10/; limit_rate $arg_rate; }\n"
                        "    location ~ ^/plain/(.*)$ { return 302 http://127.0.0.1:%6/$1; }\n"
                        "    location ~ ^/secure/(.*)$ { return 302 https://127.0.0.1:%7/$1; }\n"
+                       "    location /portal/ { default_type text/html; return 200 '%13'; }\n"
+                       // Server-side includes take the length off what they pass.
+                       "    location /portal/unsized/ {\n"
+                       "      default_type text/html; ssi on; ssi_types *; return 200 '%13';\n"
+                       "    }\n"
                        "  }\n"
                        "}\n")
             .arg(userDirective())
@@ -186,7 +207,9 @@ bool NginxServer::launch(quint16 http, quint16 https)
             .arg(http)
             .arg(https)
             .arg(certificatePath(), path(QStringLiteral("key.pem")), root(),
-                 reusePort ? QStringLiteral(" reuseport") : QString());
+                 reusePort ? QStringLiteral(" reuseport") : QString())
+            .arg(http2)
+            .arg(QString::fromLatin1(portalPage()));
     QFile file(path(QStringLiteral("nginx.conf")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(conf.toUtf8()) < 0) {
         error = QStringLiteral("cannot write ") + file.fileName();
@@ -207,9 +230,10 @@ bool NginxServer::launch(quint16 http, quint16 https)
     QElapsedTimer clock;
     clock.start();
     while (process.state() == QProcess::Running && clock.elapsed() < startTimeoutMs) {
-        if (accepts(http) && accepts(https)) {
+        if (accepts(http) && accepts(https) && accepts(http2)) {
             httpPort = http;
             httpsPort = https;
+            http2Port = http2;
             return true;
         }
         QThread::msleep(10);

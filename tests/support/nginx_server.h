@@ -37,9 +37,17 @@ public:
     // "/name" serves root()/name with byte ranges; "/norange/name" serves the
     // same file ignoring "Range" (always 200); "/slow/name" at 64 KiB a second;
     // "/rate/name?rate=N" at N bytes a second (0 for no limit);
-    // "/plain/name" redirects to "/name" over plain HTTP, "/secure/name" over HTTPS.
+    // "/plain/name" redirects to "/name" over plain HTTP, "/secure/name" over HTTPS;
+    // "/portal/sized/..." answers anything with a short HTML page and its
+    // length, "/portal/unsized/..." with the same page framed by its chunks
+    // (HTTP/1.1) or its stream's end (HTTP/2), as a captive portal does.
     QString root() const;
     QUrl url(const QString& path, bool https = false) const;
+    // The same over HTTPS on a port of its own that speaks HTTP/2 to whoever
+    // asks for it by ALPN, as curl does.
+    QUrl http2Url(const QString& path) const;
+    // The page of "/portal/...".
+    static QByteArray portalPage();
 
     // The self-signed certificate for 127.0.0.1 that the HTTPS side shows (PEM).
     QString certificatePath() const;
@@ -50,7 +58,7 @@ public:
 
 private:
     bool makeCertificate();
-    bool launch(quint16 http, quint16 https);
+    bool launch(quint16 http, quint16 https, quint16 http2);
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
@@ -59,6 +67,7 @@ private:
     bool reusePort;
     quint16 httpPort = 0;
     quint16 httpsPort = 0;
+    quint16 http2Port = 0;
     QString error;
 };
 
