@@ -1,6 +1,7 @@
 // Download Checked and Cancel loading through the window, from a real nginx,
 // with a catalog of the test's own that points at it.
 #include "app/format_size.h"
+#include "app/program_data.h"
 #include "app/program_resources.h"
 #include "app/transfer.h"
 #include "app/ui_workload.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResource>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTimer>
@@ -209,6 +211,52 @@ private slots:
         // config.json now lists the two complete workloads.
         const json written = json::parse(TestSupport::readFile(modelsRoot() + "/config.json").toStdString());
         QCOMPARE(written.at("models").size(), std::size_t(2));
+    }
+
+    // The disk of the models folder is taken away while three files come: the
+    // window says so at once, the run ends with their failures, and nothing is
+    // made on the disk beneath, neither by the run's end nor by the window's close.
+    void diskGoneDuringTheRun()
+    {
+        const QString disk = TestSupport::Sandbox::current().root() + "/usb";
+        TestSupport::TmpfsMount usb(disk);
+        if (!usb.mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const QString root = disk + "/models";
+        QDir().mkpath(root);
+        TestSupport::writeFile(root + "/config.json", serverConfig(closedPort()));
+        const auto useRoot = [](const QString& folder) {
+            auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+            service->setValue("models-root-path", folder);
+            service->sync();
+            program_store().root = folder.toStdString();
+        };
+        useRoot(root);
+        const auto restore = qScopeGuard([&useRoot] { useRoot(modelsRoot()); });
+        boxes->boxes.clear();
+        QString line;
+        {
+            UIWorkload window;
+            check(window, "Slow");
+            window.on_download_checked();
+            QVERIFY(window.isBusy());
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(root + "/unet/slow1.bin.part").size() > 0, 5000);
+            QVERIFY(usb.unmount());
+            // The user comes back to the window meanwhile.
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&window, &activate);
+            QTRY_COMPARE(boxes->boxes.size(), 1);
+            QVERIFY(window.isBusy());
+            QCOMPARE(boxes->boxes.at(0).text,
+                     "The models folder " + root + " is missing: its disk may not be connected. Nothing is "
+                     "downloaded or made there until it is back or the models folder is moved.");
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 60000);
+            QCOMPARE(status(window, "Slow"), QString("Not Loaded"));
+            line = window.findChild<QLabel*>("labProgress")->text();
+        }
+        QVERIFY2(line.startsWith("3 files not downloaded: "), qPrintable(line));
+        QCOMPARE(boxes->boxes.size(), 1);
+        QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     void cancelThreeTransfers()
