@@ -211,19 +211,12 @@ json merged_server(json& current, const ServerConfig& read, const ServerConfig& 
     return server;
 }
 
-} // namespace
-
-json build_config_json(const ServerConfig& settings, const std::vector<Workload>& catalog,
-                       ModelStore& store)
-{
-    json document = json::object();
-    document["server"] = settings.to_json();
-    set_models(document, models_list(settings.default_model, catalog, store));
-    return document;
-}
-
-json merge_config_json(const json& current, const ServerConfig& read, const ServerConfig& settings,
-                       const std::vector<Workload>& catalog, ModelStore* store)
+// The document written over `current`, the file as it is now: the merged
+// "server" object, the file's other keys as they are, and "models" built anew
+// from `store`, or kept as the file has it without one. A file without content
+// gets the whole document.
+json merged_document(const json& current, const ServerConfig& read, const ServerConfig& settings,
+                     const std::vector<Workload>& catalog, ModelStore* store)
 {
     if (without_content(current) || !current.is_object()) {
         if (store)
@@ -238,6 +231,17 @@ json merge_config_json(const json& current, const ServerConfig& read, const Serv
         const std::string default_model = ServerConfig::from_json(document.at("server")).default_model;
         set_models(document, models_list(default_model, catalog, *store));
     }
+    return document;
+}
+
+} // namespace
+
+json build_config_json(const ServerConfig& settings, const std::vector<Workload>& catalog,
+                       ModelStore& store)
+{
+    json document = json::object();
+    document["server"] = settings.to_json();
+    set_models(document, models_list(settings.default_model, catalog, store));
     return document;
 }
 
@@ -270,7 +274,7 @@ bool update_config_json(const ServerConfig& read, ServerConfig& settings, const 
             *error = unreadable;
         return false;
     }
-    const json document = merge_config_json(current, read, settings, catalog, store);
+    const json document = merged_document(current, read, settings, catalog, store);
     // Neither the user's settings nor the models list changed: a file others
     // rewrote in another form is theirs to keep.
     const json current_models = current.is_object() ? key_or_null(current, "models") : json();
