@@ -104,6 +104,14 @@ UIWorkload::UIWorkload(QWidget* parent)
     update_buttons();
 
     connect(&progress_timer, &QTimer::timeout, this, &UIWorkload::on_progress_timer);
+    // A disk taken away during a run: what still comes cannot reach the folder.
+    // The parts stay on the disk, for when it is back.
+    connect(&progress_timer, &QTimer::timeout, this, [this] {
+        if (!program_store().folder_missing())
+            return;
+        on_cancel_loading();
+        tell_missing_models_folder(false);
+    });
     progress_timer.setInterval(1000);
 
     show_status_checking();

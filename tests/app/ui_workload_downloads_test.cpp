@@ -214,8 +214,8 @@ private slots:
     }
 
     // The disk of the models folder is taken away while three files come: the
-    // window says so at once, the run ends with their failures, and nothing is
-    // made on the disk beneath, neither by the run's end nor by the window's close.
+    // window stops the run and says why within a tick, and nothing is made on
+    // the disk beneath, neither then nor by the window's close.
     void diskGoneDuringTheRun()
     {
         const QString disk = TestSupport::Sandbox::current().root() + "/usb";
@@ -234,7 +234,6 @@ private slots:
         useRoot(root);
         const auto restore = qScopeGuard([&useRoot] { useRoot(modelsRoot()); });
         boxes->boxes.clear();
-        QString line;
         {
             UIWorkload window;
             check(window, "Slow");
@@ -242,19 +241,18 @@ private slots:
             QVERIFY(window.isBusy());
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(root + "/unet/slow1.bin.part").size() > 0, 5000);
             QVERIFY(usb.unmount());
-            // The user comes back to the window meanwhile.
-            QEvent activate(QEvent::WindowActivate);
-            QCoreApplication::sendEvent(&window, &activate);
-            QTRY_COMPARE(boxes->boxes.size(), 1);
-            QVERIFY(window.isBusy());
+            QTRY_COMPARE_WITH_TIMEOUT(boxes->boxes.size(), 1, 5000);
             QCOMPARE(boxes->boxes.at(0).text,
                      "The models folder " + root + " is missing: its disk may not be connected. Nothing is "
                      "downloaded or made there until it is back or the models folder is moved.");
-            QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
             QCOMPARE(status(window, "Slow"), QString("Not Loaded"));
-            line = window.findChild<QLabel*>("labProgress")->text();
+            // The user comes back to the window.
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&window, &activate);
+            QCoreApplication::processEvents();
+            QCOMPARE(boxes->boxes.size(), 1);
         }
-        QVERIFY2(line.startsWith("3 files not downloaded: "), qPrintable(line));
         QCOMPARE(boxes->boxes.size(), 1);
         QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
