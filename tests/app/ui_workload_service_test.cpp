@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -573,6 +574,7 @@ private slots:
     void moveReloadsAfterAFailedStart()
     {
         const QString target = prepareMove("failed-start-move");
+        const auto restore = qScopeGuard([] { restoreModelsFolder(); });
         registerStandIn(false);
         QProcess running;
         running.setProgram(STAND_IN_SERVICE);
@@ -590,7 +592,6 @@ private slots:
         }
         running.terminate();
         QVERIFY(running.waitForFinished(5000));
-        restoreModelsFolder();
     }
 
     // Another program edits config.json while the window is open; the user's
