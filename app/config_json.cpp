@@ -130,20 +130,118 @@ bool settings_from_config_json(const json& document, ServerConfig& settings)
     return true;
 }
 
+namespace {
+
+// The keys of the "server" object that the record holds; all others ride along.
+const char* const recordKeys[] = {"default-model", "listen-ip",  "listen-port",
+                                  "offload-to-cpu", "mmap",      "free-after",
+                                  "delay-init",     "max-vram",  "lora-model-dir"};
+
+// The record's own keys as it writes them, without the keys it carries along.
+json record_keys(ServerConfig config)
+{
+    config.clear_extra();
+    return config.to_json();
+}
+
+json key_or_null(const json& object, const char* key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? json() : *it;
+}
+
+// A value of the record's key that its reader cannot take.
+bool unreadable_value(const char* key, const json& value)
+{
+    std::string problem;
+    ServerConfig::from_json(json{{key, value}}, &problem);
+    return !problem.empty();
+}
+
+json models_list(const std::string& default_model, const std::vector<Workload>& catalog, ModelStore& store)
+{
+    json models = json::array();
+    for (const Workload& workload : catalog) {
+        bool installed = false;
+        json entry = models_entry(workload, store, &installed);
+        if (installed || workload.name == default_model)
+            models.push_back(std::move(entry));
+    }
+    return models;
+}
+
+void set_models(json& document, json models)
+{
+    if (models.empty())
+        document.erase("models");
+    else
+        document["models"] = std::move(models);
+}
+
+// The "server" object of `current` with the record's keys that `settings` has
+// other than `read` on top. An older flat file gives its record keys up to it.
+json merged_server(json& current, const ServerConfig& read, const ServerConfig& settings)
+{
+    json server = json::object();
+    if (current.contains("server")) {
+        server = current.at("server");
+    } else {
+        for (const char* key : recordKeys) {
+            if (current.contains(key)) {
+                server[key] = current.at(key);
+                current.erase(key);
+            }
+        }
+    }
+    // One the reader could not take at all holds the defaults, as the window told.
+    if (!server.is_object())
+        return settings.to_json();
+    const json mine = record_keys(settings);
+    const json before = record_keys(read);
+    for (const char* key : recordKeys) {
+        const json value = key_or_null(mine, key);
+        const bool changed = value != key_or_null(before, key);
+        if (!changed && !(server.contains(key) && unreadable_value(key, server.at(key))))
+            continue;
+        if (value.is_null())
+            server.erase(key);
+        else
+            server[key] = value;
+    }
+    return server;
+}
+
+// The document written over `current`, the file as it is now: the merged
+// "server" object, the file's other keys as they are, and "models" built anew
+// from `store`, or kept as the file has it without one. A file without content
+// gets the whole document.
+json merged_document(const json& current, const ServerConfig& read, const ServerConfig& settings,
+                     const std::vector<Workload>& catalog, ModelStore* store)
+{
+    if (without_content(current) || !current.is_object()) {
+        if (store)
+            return build_config_json(settings, catalog, *store);
+        json document = json::object();
+        document["server"] = settings.to_json();
+        return document;
+    }
+    json document = current;
+    document["server"] = merged_server(document, read, settings);
+    if (store) {
+        const std::string default_model = ServerConfig::from_json(document.at("server")).default_model;
+        set_models(document, models_list(default_model, catalog, *store));
+    }
+    return document;
+}
+
+} // namespace
+
 json build_config_json(const ServerConfig& settings, const std::vector<Workload>& catalog,
                        ModelStore& store)
 {
     json document = json::object();
     document["server"] = settings.to_json();
-    json models = json::array();
-    for (const Workload& workload : catalog) {
-        bool installed = false;
-        json entry = models_entry(workload, store, &installed);
-        if (installed || workload.name == settings.default_model)
-            models.push_back(std::move(entry));
-    }
-    if (!models.empty())
-        document["models"] = std::move(models);
+    set_models(document, models_list(settings.default_model, catalog, store));
     return document;
 }
 
@@ -166,18 +264,30 @@ bool write_config_json(const json& document, QString* error)
     return false;
 }
 
-bool update_config_json(const ServerConfig& settings, const std::vector<Workload>& catalog,
-                        ModelStore& store, QString* error)
+bool update_config_json(const ServerConfig& read, ServerConfig& settings, const std::vector<Workload>& catalog,
+                        ModelStore* store, QString* error)
 {
     QString unreadable;
-    const json previous = read_config_json(true, &unreadable);
+    const json current = read_config_json(true, &unreadable);
     if (!unreadable.isEmpty()) {
         if (error)
             *error = unreadable;
         return false;
     }
-    const json document = build_config_json(settings, catalog, store);
-    if (document == previous)
+    const json document = merged_document(current, read, settings, catalog, store);
+    // Neither the user's settings nor the models list changed: a file others
+    // rewrote in another form is theirs to keep.
+    const json current_models = current.is_object() ? key_or_null(current, "models") : json();
+    const json models = key_or_null(document, "models");
+    const bool models_changed = (models.is_null() ? json::array() : models)
+                                != (current_models.is_null() ? json::array() : current_models);
+    if (!without_content(current) && current.is_object() && record_keys(settings) == record_keys(read)
+        && !models_changed)
         return false;
-    return write_config_json(document, error);
+    if (document == current)
+        return false;
+    if (!write_config_json(document, error))
+        return false;
+    settings = ServerConfig::from_json(document.at("server"));
+    return true;
 }

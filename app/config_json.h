@@ -43,10 +43,18 @@ QByteArray config_json_text(const nlohmann::json& document);
 // with "Error writing <path>: <the system's reason>" in `error`.
 bool write_config_json(const nlohmann::json& document, QString* error = nullptr);
 
-// Builds the document and writes it when it differs from the file's. True when it
-// was written, that is when the service should reload. False when the file held
-// it already, or, with `error` set, when the file could not be read (it is left
-// as it is) or written. A file that cannot be used is reported to the log only:
-// the window has shown it when it read the file.
-bool update_config_json(const ServerConfig& settings, const std::vector<Workload>& catalog,
-                        ModelStore& store, QString* error = nullptr);
+// Reads the file again and writes over it what the window holds when it read or
+// last wrote `read` and holds `settings`: the record's keys that `settings`
+// changed (and those the file holds in a form its reader cannot take) on top of
+// the file's; the file's other keys, at any level, as they are; "models" built
+// anew from `store`. An older flat file gives its record keys to a "server"
+// object; a file without content gets the whole build_config_json document.
+// Nothing is written when neither the settings nor the models list changed, or
+// the file holds the result already. True when it was written, that is when the
+// service should reload; `settings` then holds what the file holds. False, with
+// `error` set, when the file could not be read (it is left as it is) or written.
+// A file that cannot be used is reported to the log only: the window has shown
+// it when it read the file. Without `store` (the models folder is missing) the
+// file's "models" list stays as it is.
+bool update_config_json(const ServerConfig& read, ServerConfig& settings, const std::vector<Workload>& catalog,
+                        ModelStore* store, QString* error = nullptr);

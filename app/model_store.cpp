@@ -17,22 +17,27 @@ ModelStore::ModelStore(const std::string& root) : root(root)
 std::string ModelStore::kind_folder(ModelKind kind)
 {
     const std::string name = kind_name(kind);
+    // Without a models folder (the service is not installed) there is nowhere to
+    // make one: a relative path would land in whatever folder the program runs in.
+    if (root.empty())
+        return name;
     const fs::path path = fs::u8path(root) / fs::u8path(name);
 
     // Anything already there counts, even a plain file; a folder we cannot even
     // look at is left for the file queries to fail on.
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(path, ec);
-    // Without a models folder (the service is not installed) there is nowhere to
-    // make one: a relative path would land in whatever folder the program runs in.
-    if (root.empty() || status.type() != fs::file_type::not_found)
+    if (status.type() != fs::file_type::not_found)
         return name;
 
-    fs::create_directories(path, ec);
-    if (!ec) {
+    // The kind folder alone: a models folder that is missing may be on a disk
+    // that is not connected, and is not made again on the disk beneath.
+    if (fs::create_directory(path, ec)) {
         fs::permissions(path, models_folder_perms, fs::perm_options::replace, ec);
         return name;
     }
+    if (!ec || ec == std::errc::no_such_file_or_directory)
+        return name;
     const QString text =
         QCoreApplication::translate("UIWorkload", "Error creating directory %1 : %2")
             .arg(QString::fromStdString(path.u8string()), QString::fromLocal8Bit(ec.message().c_str()));
@@ -40,6 +45,15 @@ std::string ModelStore::kind_folder(ModelKind kind)
                           QMessageBox::Ok);
     QCoreApplication::quit();
     return name;
+}
+
+bool ModelStore::folder_missing() const
+{
+    if (root.empty())
+        return false;
+    std::error_code ec;
+    const fs::file_status status = fs::status(fs::u8path(root), ec);
+    return status.type() == fs::file_type::not_found && ec == std::errc::no_such_file_or_directory;
 }
 
 std::string ModelStore::file_path(const GNN::ModelFile& file)

@@ -17,11 +17,15 @@ constexpr std::filesystem::perms models_folder_perms = std::filesystem::perms(07
 class ModelStore
 {
 public:
-    // Makes sure all eight kind folders exist.
+    // Makes sure all eight kind folders exist in a models folder that exists.
     explicit ModelStore(const std::string& root);
 
-    // The kind's folder name, after making sure root/name exists.
+    // The kind's folder name, after making sure root/name exists when the
+    // models folder does.
     std::string kind_folder(ModelKind kind);
+    // The models folder is set but not there: its disk may not be connected.
+    // Nothing is made in its place.
+    bool folder_missing() const;
     // root / kind folder / file name, UTF-8.
     std::string file_path(const GNN::ModelFile& file);
     // 0 when the size cannot be read (no file, a folder, no access).

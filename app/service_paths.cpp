@@ -35,15 +35,16 @@ std::string root_from_config_file(const QString& config)
     return {};
 }
 
-void make_folder(const QString& path)
+} // namespace
+
+void make_models_folder(const std::string& root)
 {
-    if (QFileInfo(path).isDir() || !QDir().mkpath(path))
+    const QString path = QString::fromStdString(root);
+    if (path.isEmpty() || QFileInfo(path).isDir() || !QDir().mkpath(path))
         return;
     std::error_code ec;
-    std::filesystem::permissions(std::filesystem::u8path(path.toStdString()), models_folder_perms, ec);
+    std::filesystem::permissions(std::filesystem::u8path(root), models_folder_perms, ec);
 }
-
-} // namespace
 
 std::string models_root_path()
 {
@@ -53,8 +54,6 @@ std::string models_root_path()
         if (!config.isEmpty())
             root = root_from_config_file(config);
     }
-    if (!root.empty())
-        make_folder(QString::fromStdString(root));
     return root;
 }
 

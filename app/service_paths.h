@@ -7,9 +7,13 @@
 
 #include <string>
 
-// The models folder as UTF-8 text, created when missing; empty when neither
-// value is set or the file named by "config" cannot be read.
+// The models folder as UTF-8 text; empty when neither value is set or the file
+// named by "config" cannot be read. A missing folder is not made: its disk may
+// not be connected, and a folder in its place would fill the disk beneath.
 std::string models_root_path();
+
+// Makes the models folder an installation names, with its parents, when missing.
+void make_models_folder(const std::string& root);
 
 // The path of config.json: the "config" value, else the models folder's "/config.json".
 QString config_file_path();

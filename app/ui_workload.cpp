@@ -13,9 +13,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -102,6 +104,14 @@ UIWorkload::UIWorkload(QWidget* parent)
     update_buttons();
 
     connect(&progress_timer, &QTimer::timeout, this, &UIWorkload::on_progress_timer);
+    // A disk taken away during a run: what still comes cannot reach the folder.
+    // The parts stay on the disk, for when it is back.
+    connect(&progress_timer, &QTimer::timeout, this, [this] {
+        if (!program_store().folder_missing())
+            return;
+        on_cancel_loading();
+        tell_missing_models_folder(false);
+    });
     progress_timer.setInterval(1000);
 
     show_status_checking();
@@ -130,6 +140,8 @@ UIWorkload::UIWorkload(QWidget* parent)
     connect(BramoApplication::instance(), &BramoApplication::styleChanged, this,
             &UIWorkload::update_view_style);
     Bramo::Style::scaleWidget(this, Bramo::Style::currentScale(), true);
+    // Once the window is up, over it.
+    QTimer::singleShot(0, this, [this] { tell_missing_models_folder(false); });
 }
 
 UIWorkload::~UIWorkload()
@@ -142,6 +154,25 @@ UIWorkload::~UIWorkload()
     delete ui;
 }
 
+bool UIWorkload::tell_missing_models_folder(bool refusal)
+{
+    const ModelStore& store = program_store();
+    if (!store.folder_missing()) {
+        missing_folder_told = false;
+        return false;
+    }
+    if (missing_folder_told && !refusal)
+        return true;
+    missing_folder_told = true;
+    // Once the window is closed, a box of its own.
+    QMessageBox::critical(closing ? nullptr : this, tr("Error"),
+                          tr("The models folder %1 is missing: its disk may not be connected. Nothing is "
+                             "downloaded or made there until it is back or the models folder is moved.")
+                              .arg(QString::fromStdString(store.root)),
+                          QMessageBox::Ok);
+    return true;
+}
+
 bool UIWorkload::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) {
@@ -149,6 +180,8 @@ bool UIWorkload::event(QEvent* e)
         model->refresh();
         update_storage_info();
         update_buttons();
+        // After the event: the box takes the activation away.
+        QTimer::singleShot(0, this, [this] { tell_missing_models_folder(false); });
     } else if (e->type() == QEvent::KeyPress
                && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
         return true;

@@ -49,6 +49,10 @@ public:
     // Without a models folder there is nowhere to download to or delete from:
     // tells how to set one up and returns true.
     bool refuse_without_models_folder();
+    // A models folder that is set but not there (its disk may not be connected)
+    // is told in a box, once until it is back, or each time with `refusal`, when
+    // it stops what the user asked for. True while it is missing.
+    bool tell_missing_models_folder(bool refusal);
 
     // The service's config.json and the settings page.
     void load_server_settings();
@@ -161,7 +165,8 @@ private:
     Ui::UIWorkload* ui;
     ServerConfig settings;
     // config.json's settings as last read or written: the service listens at
-    // their address, and requests go there.
+    // their address, and requests go there. What `settings` holds other than
+    // these is the user's, and goes over the file as it is when written.
     ServerConfig served;
     int server_status = 3;
     // Status requests before this time are asked again on failure; only failures
@@ -198,6 +203,8 @@ private:
     // replaces it.
     bool summary_kept = false;
     bool unsaved_settings_told = false;
+    // The missing models folder has been told since it was last seen.
+    bool missing_folder_told = false;
     // Files of the current download run that failed, and why the first one did.
     int failed_files = 0;
     QString first_failure;

@@ -37,7 +37,7 @@ std::unique_ptr<Transfer> UIWorkload::init_transfer(const GNN::ModelFile& file, 
 
 void UIWorkload::on_download_checked()
 {
-    if (refuse_without_models_folder())
+    if (refuse_without_models_folder() || tell_missing_models_folder(true))
         return;
     if (busy) {
         show_error(QStringLiteral("Already loading!"));

@@ -38,6 +38,15 @@ bool insideFolder(const QString& candidate, const QString& folder)
     return !inner.isEmpty() && pathInside(inner, QFileInfo(folder).canonicalFilePath());
 }
 
+// `folder`, or the nearest folder above it that exists: a picker opened at a
+// missing folder would take its name for the choice.
+QString existingFolderAt(QString folder)
+{
+    while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+        folder = QFileInfo(folder).path();
+    return folder;
+}
+
 // How long the reload after a move is sent again while the started service
 // comes up, and how often.
 constexpr int reloadTime = 10000;
@@ -95,7 +104,7 @@ QString moveConfigJson(const QString& oldRoot, const QString& newRoot)
 
 void UIWorkload::on_delete_checked()
 {
-    if (refuse_without_models_folder())
+    if (refuse_without_models_folder() || tell_missing_models_folder(true))
         return;
     show_info(QStringLiteral("Deleting files..."));
     ModelStore& store = program_store();
@@ -148,8 +157,8 @@ void UIWorkload::on_move_models_folder()
         show_error(tr("No models folder is set up (is the service installed?); nothing was moved"));
         return;
     }
-    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select New Models Folder"), root,
-                                                             QFileDialog::ShowDirsOnly);
+    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select New Models Folder"),
+                                                             existingFolderAt(root), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
         return;
     if (!QDir(chosen).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) {
@@ -189,6 +198,9 @@ void UIWorkload::move_models_folder(const QString& root, const QString& chosen, 
     // Closed before any box: left open behind it, it paints as an empty frame.
     const auto closeDialog = [dialog] { dialog->finish(); };
     moved_file_count = 0;
+    // A models folder whose disk is gone has nothing to move: the move points
+    // the service and the program at the new folder, and says so.
+    const bool nothingThere = !QFileInfo(root).isDir();
     const int result = move_folder(root, chosen, dialog);
     moving = false;
     if (result != 0) {
@@ -220,18 +232,23 @@ void UIWorkload::move_models_folder(const QString& root, const QString& chosen, 
     const QString configError = moveConfigJson(root, newRoot);
     // The field follows the store now: the service's reply may come late or not at all.
     settings_to_form();
+    // Whatever the start's outcome: a service that runs (its stop failed, or it
+    // came up anyway) takes the new folder.
     after_service_end([this] {
-        if (on_start_service())
-            reload_when_listening(status_round, QDeadlineTimer(reloadTime));
-        // Already running (its stop failed): it has the old settings.
-        else if (start_service_error() == 1056)
-            server_reload();
+        on_start_service();
+        reload_when_listening(status_round, QDeadlineTimer(reloadTime));
     }, false);
     closeDialog();
-    // A box, as for the move's other faults: the service's messages that follow
+    // Boxes, as for the move's other faults: the service's messages that follow
     // would replace a line.
     if (!configError.isEmpty())
         QMessageBox::critical(this, tr("Error"), configError, QMessageBox::Ok);
+    if (nothingThere)
+        QMessageBox::information(this, tr("Move Models Folder"),
+                                 tr("No files were moved: %1 is missing, its disk may not be connected. "
+                                    "The models folder is now %2.")
+                                     .arg(root, newRoot),
+                                 QMessageBox::Ok);
 }
 
 void UIWorkload::reload_when_listening(int round, QDeadlineTimer until)

@@ -2,10 +2,12 @@
 #include "app/config_json.h"
 #include "app/fmodel.h"
 #include "app/program_data.h"
+#include "app/service_paths.h"
 #include "app/ui_workload.h"
 #include "app/ui_workload_form.h"
 #include "runtime/process_environment.h"
 
+#include <QFileInfo>
 #include <QSignalBlocker>
 
 namespace {
@@ -27,6 +29,12 @@ int numberUpTo(const QString& text, int highest)
     bool ok = false;
     const int number = text.toInt(&ok, 10);
     return ok && number >= 1 && number <= highest ? number : 0;
+}
+
+// Where config.json would go is gone with the models folder it lies in.
+bool configFolderGone()
+{
+    return !QFileInfo(QFileInfo(config_file_path()).path()).isDir();
 }
 
 } // namespace
@@ -117,17 +125,28 @@ void UIWorkload::load_server_settings()
 void UIWorkload::apply_settings()
 {
     form_to_settings();
+    ModelStore& store = program_store();
     // Without a models folder the service is not installed: config.json would
     // land in the file system's root.
-    if (program_store().root.empty())
+    if (store.root.empty())
+        return;
+    // Of a missing models folder nothing is known: the file's "models" list
+    // stays, and a config.json inside it cannot be written without making the
+    // folder again.
+    const bool missing = tell_missing_models_folder(false);
+    if (missing && configFolderGone())
         return;
     // A file that could not be written keeps the service on the old one: a reload
     // would bring the old values back into the form.
     QString error;
-    if (update_config_json(settings, program_catalog(), program_store(), &error))
+    if (update_config_json(served, settings, program_catalog(), missing ? nullptr : &store, &error)) {
+        // What others changed in the file meanwhile is in the record now.
+        if (!closing)
+            settings_to_form();
         follow_config_change();
-    else if (!error.isEmpty())
+    } else if (!error.isEmpty()) {
         show_file_failure(error);
+    }
 }
 
 void UIWorkload::on_apply_settings()
@@ -135,6 +154,11 @@ void UIWorkload::on_apply_settings()
     const QString problem = form_problem();
     if (!problem.isEmpty()) {
         show_error(problem);
+        return;
+    }
+    // The settings cannot be kept in a config.json whose folder is gone.
+    if (program_store().folder_missing() && configFolderGone()) {
+        tell_missing_models_folder(true);
         return;
     }
     apply_settings();

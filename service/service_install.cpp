@@ -47,6 +47,8 @@ int install_service(const QString& modelsFolder)
         if (!saved(*quelmo))
             return 1;
     }
+    // The installation sets up the models folder; the program only uses it.
+    make_models_folder(models_root_path());
     // A fresh installation starts configured, with the settings' defaults.
     const QString config = config_file_path();
     const bool located = !quelmo->value(QStringLiteral("config")).toString().isEmpty()

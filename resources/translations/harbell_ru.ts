@@ -175,6 +175,14 @@
         <translation>Файлы перемещены в %1, но системные настройки записать не удалось: служба и программа по-прежнему используют %2</translation>
     </message>
     <message>
+        <source>The models folder %1 is missing: its disk may not be connected. Nothing is downloaded or made there until it is back or the models folder is moved.</source>
+        <translation>Папка моделей %1 не найдена: возможно, её диск не подключён. Пока она не появится или папка моделей не будет перемещена, ничего не загружается и не создаётся.</translation>
+    </message>
+    <message>
+        <source>No files were moved: %1 is missing, its disk may not be connected. The models folder is now %2.</source>
+        <translation>Файлы не перемещены: папка %1 не найдена, возможно, её диск не подключён. Папка моделей теперь %2.</translation>
+    </message>
+    <message>
         <source> GB</source>
         <translation> ГБ</translation>
     </message>

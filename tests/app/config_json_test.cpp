@@ -38,6 +38,7 @@ private slots:
         dir.reset(new QTemporaryDir);
         configPath = dir->filePath("config.json");
         setConfigValue(configPath);
+        QDir().mkpath(dir->filePath("models"));
         store.reset(new ModelStore(dir->filePath("models").toStdString()));
     }
 
@@ -95,17 +96,113 @@ private slots:
         QCOMPARE(document, expected);
     }
 
-    void serverKeysOfTheServiceAreKept()
+    // Keys the program does not manage stay where they are, in the "server"
+    // object and at the top, across a write of the user's change.
+    void keysOfOthersAreKept()
     {
         TestSupport::writeFile(configPath, R"({"server": {"listen-port": 1, "queue": {"size": 4}},
                                               "models-root-path": "/x"})");
-        ServerConfig settings;
-        QVERIFY(settings_from_config_json(read_config_json(), settings));
-        QVERIFY(update_config_json(settings, {}, *store));
+        ServerConfig read;
+        QVERIFY(settings_from_config_json(read_config_json(), read));
+        ServerConfig settings = read;
+        settings.listen_port = 2;
+        QVERIFY(update_config_json(read, settings, {}, store.get()));
         const json written = json::parse(TestSupport::readFile(configPath).toStdString());
-        QCOMPARE(written["server"]["queue"], json::parse(R"({"size": 4})"));
-        QCOMPARE(written["server"]["listen-port"], json(1));
-        QVERIFY(!written.contains("models-root-path"));
+        QCOMPARE(written, json::parse(R"({"server": {"listen-port": 2, "queue": {"size": 4}},
+                                          "models-root-path": "/x"})"));
+        QCOMPARE(settings.listen_port, 2);
+        QCOMPARE(settings.extra["queue"], json::parse(R"({"size": 4})"));
+    }
+
+    // The file as another program left it after the window read it, and what the
+    // window writes over it: the user's changes and the models list on top,
+    // everything else as that program wrote it.
+    void editsOfOthersAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("readFile");       // what the window read
+        QTest::addColumn<QByteArray>("othersFile");     // what another program wrote then
+        QTest::addColumn<int>("userIdle");              // the user's idle minutes; -1: untouched
+        QTest::addColumn<bool>("withModels");           // a complete workload on disk
+        QTest::addColumn<QByteArray>("expected");       // empty: nothing written
+
+        const QByteArray read = R"({"server": {"listen-port": 1000, "default-model": "A", "free-after": 5}})";
+        const QByteArray others = R"({"server": {"listen-port": 8000, "default-model": "B", "free-after": 5,
+                                                 "threads": 4}, "note": "mine"})";
+        QTest::newRow("user touched nothing") << read << others << -1 << false << QByteArray();
+        QTest::newRow("user changed the idle time")
+            << read << others << 20 << false
+            << QByteArray(R"({"server": {"listen-port": 8000, "default-model": "B", "free-after": 20,
+                                         "threads": 4}, "note": "mine"})");
+        QTest::newRow("user and others changed the same key")
+            << read << QByteArray(R"({"server": {"listen-port": 1000, "default-model": "A", "free-after": 9}})")
+            << 20 << false
+            << QByteArray(R"({"server": {"listen-port": 1000, "default-model": "A", "free-after": 20}})");
+        QTest::newRow("only the models list changed")
+            << read << others << -1 << true
+            << QByteArray(R"({"server": {"listen-port": 8000, "default-model": "B", "free-after": 5,
+                                         "threads": 4}, "note": "mine", "models": [{"name": "Done", "vae": "vae/v"}]})");
+        // Keys the record fills in are left out as the file leaves them out.
+        QTest::newRow("a sparse file stays sparse")
+            << QByteArray(R"({"server": {"listen-port": 1000}})") << QByteArray(R"({"server": {"listen-port": 1000}})")
+            << 20 << false << QByteArray(R"({"server": {"listen-port": 1000, "free-after": 20}})");
+        // Reported when read; its default goes in with the next write.
+        QTest::newRow("a key its reader could not take")
+            << QByteArray(R"({"server": {"listen-port": "x"}})") << QByteArray(R"({"server": {"listen-port": "x"}})")
+            << 20 << false << QByteArray(R"({"server": {"listen-port": 1234, "free-after": 20}})");
+        QTest::newRow("an older flat file")
+            << QByteArray(R"({"listen-port": 1000, "note": 1})") << QByteArray(R"({"listen-port": 1000, "note": 1})")
+            << 20 << false << QByteArray(R"({"server": {"listen-port": 1000, "free-after": 20}, "note": 1})");
+        QTest::newRow("an older flat file, untouched")
+            << QByteArray(R"({"listen-port": 1000, "note": 1})") << QByteArray(R"({"listen-port": 1000, "note": 1})")
+            << -1 << false << QByteArray();
+    }
+    void editsOfOthersAreKept()
+    {
+        QFETCH(QByteArray, readFile);
+        QFETCH(QByteArray, othersFile);
+        QFETCH(int, userIdle);
+        QFETCH(bool, withModels);
+        QFETCH(QByteArray, expected);
+        MessageBoxCatcher catcher;
+        TestSupport::writeFile(configPath, readFile);
+        ServerConfig read;
+        QVERIFY(settings_from_config_json(read_config_json(), read));
+        TestSupport::writeFile(configPath, othersFile);
+        ServerConfig settings = read;
+        if (userIdle >= 0)
+            settings.free_after = userIdle;
+        std::vector<Workload> catalog;
+        if (withModels) {
+            put("vae/v", 3);
+            catalog.push_back(workload("Done", {modelFile(ModelKind::vae, "v", 3)}));
+        }
+
+        QCOMPARE(update_config_json(read, settings, catalog, store.get()), !expected.isEmpty());
+        if (expected.isEmpty()) {
+            QCOMPARE(TestSupport::readFile(configPath), othersFile);
+            return;
+        }
+        const json written = json::parse(expected.toStdString());
+        QCOMPARE(TestSupport::readFile(configPath), config_json_text(written));
+        // The window goes on with what the file holds.
+        QCOMPARE(settings.to_json(), ServerConfig::from_json(written.at("server")).to_json());
+    }
+
+    // Of a models folder that is missing nothing is known: the file's list stays.
+    void withoutTheModelsFolderTheListStays()
+    {
+        const QByteArray file = R"({"models": [{"name": "Kept"}], "server": {"listen-port": 1000}})";
+        TestSupport::writeFile(configPath, file);
+        ServerConfig read;
+        QVERIFY(settings_from_config_json(read_config_json(), read));
+        const std::vector<Workload> catalog = {workload("Other", {})};
+        ServerConfig settings = read;
+        QVERIFY(!update_config_json(read, settings, catalog, nullptr));
+        QCOMPARE(TestSupport::readFile(configPath), file);
+        settings.listen_port = 2000;
+        QVERIFY(update_config_json(read, settings, catalog, nullptr));
+        QCOMPARE(json::parse(TestSupport::readFile(configPath).toStdString()),
+                 json::parse(R"({"models": [{"name": "Kept"}], "server": {"listen-port": 2000}})"));
     }
 
     void withoutContent_data()
@@ -269,20 +366,22 @@ private slots:
 
     void writtenOnlyWhenDifferent()
     {
+        ServerConfig read;
         ServerConfig settings;
-        QVERIFY(update_config_json(settings, {}, *store));
+        // No file: all of the settings.
+        QVERIFY(update_config_json(read, settings, {}, store.get()));
         const QByteArray first = TestSupport::readFile(configPath);
         QCOMPARE(first, config_json_text(build_config_json(settings, {}, *store)));
-        QVERIFY(!update_config_json(settings, {}, *store));
+        QVERIFY(!update_config_json(read, settings, {}, store.get()));
 
         // An equal document in another layout is left as it is.
         const QByteArray compact = QByteArray::fromStdString(json::parse(first.toStdString()).dump());
         TestSupport::writeFile(configPath, compact);
-        QVERIFY(!update_config_json(settings, {}, *store));
+        QVERIFY(!update_config_json(read, settings, {}, store.get()));
         QCOMPARE(TestSupport::readFile(configPath), compact);
 
         settings.listen_port = 4321;
-        QVERIFY(update_config_json(settings, {}, *store));
+        QVERIFY(update_config_json(read, settings, {}, store.get()));
         QVERIFY(TestSupport::readFile(configPath).contains("\"listen-port\": 4321"));
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"config.json"});
     }
@@ -318,7 +417,8 @@ private slots:
         const QStringList before = QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
         QString error;
-        QVERIFY(!update_config_json(ServerConfig(), {}, *store, &error));
+        ServerConfig settings;
+        QVERIFY(!update_config_json(ServerConfig(), settings, {}, store.get(), &error));
         QVERIFY2(error.startsWith(failure + " " + path + ": "), qPrintable(error));
         QVERIFY2(error.size() > failure.size() + path.size() + 3, qPrintable(error));
         QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
@@ -361,7 +461,7 @@ private slots:
         QCOMPARE(catcher.boxes.size(), 1);
         QCOMPARE(catcher.boxes[0].text, expected);
         QString error;
-        QVERIFY(!update_config_json(settings, {}, *store, &error));
+        QVERIFY(!update_config_json(ServerConfig(), settings, {}, store.get(), &error));
         QCOMPARE(error, expected);
         QCOMPARE(QFileInfo(configPath).isSymLink(), kind != "fifo");
         QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
@@ -390,7 +490,7 @@ private slots:
         QString error;
         ServerConfig settings;
         settings.listen_port = 4321;
-        QVERIFY(!update_config_json(settings, {}, *store, &error));
+        QVERIFY(!update_config_json(ServerConfig(), settings, {}, store.get(), &error));
         QCOMPARE(error, "Error writing " + path + ": No space left on device");
         const QByteArray kept = TestSupport::readFile(path);
         TestSupport::writeFile(path, "{broken");

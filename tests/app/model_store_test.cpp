@@ -48,15 +48,38 @@ private slots:
     {
         umask(0);
         tuneProcess();
-        const QString root = dir->path() + "/made/models";
+        const QString root = dir->path() + "/models";
+        QDir().mkpath(root);
         ModelStore store(root.toStdString());
         const auto mode = [](const QString& path) {
             return std::filesystem::status(path.toStdString()).permissions();
         };
         for (const char* kind : {"unet", "llm", "diff", "vae", "lora", "ctrln", "clipv", "ipa"})
             QCOMPARE(mode(root + "/" + kind), models_folder_perms);
-        QCOMPARE(mode(dir->path() + "/made"), std::filesystem::perms(0755));
-        QCOMPARE(mode(root), std::filesystem::perms(0755));
+    }
+
+    // A models folder whose disk is gone: nothing is made in its place, neither
+    // by the store nor by its queries, and it is told missing. One that is there
+    // again gets its kind folders back.
+    void missingModelsFolder()
+    {
+        const QString root = dir->path() + "/disk/models";
+        ModelStore store(root.toStdString());
+        QVERIFY(store.folder_missing());
+        QCOMPARE(store.kind_folder(ModelKind::vae), std::string("vae"));
+        QCOMPARE(store.size_on_disk(modelFile(ModelKind::vae, "ae", 1)), std::uint64_t(0));
+        QCOMPARE(store.file_path(modelFile(ModelKind::vae, "ae", 1)), root.toStdString() + "/vae/ae");
+        QVERIFY(!QFileInfo::exists(dir->path() + "/disk"));
+
+        QDir().mkpath(root);
+        QVERIFY(!store.folder_missing());
+        QCOMPARE(store.size_on_disk(modelFile(ModelKind::vae, "ae", 1)), std::uint64_t(0));
+        QVERIFY(QFileInfo(root + "/vae").isDir());
+
+        // A link to a folder that is gone is missing too; no store is missing.
+        QVERIFY(QFile::link(dir->path() + "/gone", dir->path() + "/link"));
+        QVERIFY(ModelStore((dir->path() + "/link").toStdString()).folder_missing());
+        QVERIFY(!ModelStore(std::string()).folder_missing());
     }
 
     void filePaths()

@@ -36,12 +36,25 @@ private slots:
         MessageBoxCatcher catcher;
         QCOMPARE(QString::fromStdString(models_root_path()), root);
         QCOMPARE(catcher.boxes.size(), 0);
-        QVERIFY(QFileInfo(root).isDir());
-        QCOMPARE(QFileInfo(root).permissions(), createdPermissions);
         QCOMPARE(config_file_path(), config);
 
         setServiceValues(QString(), root);
         QCOMPARE(config_file_path(), root + "/config.json");
+    }
+
+    // A models folder whose disk is gone is not made again on the disk beneath:
+    // only an installation makes one.
+    void missingRootIsNotMade()
+    {
+        const QString root = dir->filePath("a/b/models");
+        setServiceValues(QString(), root);
+        QCOMPARE(QString::fromStdString(models_root_path()), root);
+        QCOMPARE(config_file_path(), root + "/config.json");
+        QVERIFY(!QFileInfo::exists(dir->filePath("a")));
+
+        make_models_folder(root.toStdString());
+        QVERIFY(QFileInfo(root).isDir());
+        QCOMPARE(QFileInfo(root).permissions(), createdPermissions);
     }
 
     void existingRootKeepsItsPermissions()
@@ -53,6 +66,7 @@ private slots:
         QFile::setPermissions(root, own);
         setServiceValues(QString(), root);
         QCOMPARE(QString::fromStdString(models_root_path()), root);
+        make_models_folder(root.toStdString());
         QCOMPARE(QFileInfo(root).permissions(), own);
     }
 
@@ -63,7 +77,6 @@ private slots:
         TestSupport::writeFile(config, R"({"models-root-path": ")" + root.toUtf8() + R"("})");
         setServiceValues(config, QString());
         QCOMPARE(QString::fromStdString(models_root_path()), root);
-        QVERIFY(QFileInfo(root).isDir());
     }
 
     void defaultRootWhenTheFileNamesNone()
@@ -72,18 +85,7 @@ private slots:
         TestSupport::writeFile(config, R"({"server": {}})");
         setServiceValues(config, QString());
 
-        // The default lies outside the sandbox: undo what this call creates there.
-        const QStringList levels{"/var/lib/BRAMO/Quelmo/models", "/var/lib/BRAMO/Quelmo",
-                                 "/var/lib/BRAMO"};
-        QStringList created;
-        for (const QString& level : levels) {
-            if (!QFileInfo::exists(level))
-                created << level;
-        }
-        const std::string root = models_root_path();
-        for (const QString& level : created)
-            QDir().rmdir(level);
-        QCOMPARE(root, std::string("/var/lib/BRAMO/Quelmo/models"));
+        QCOMPARE(models_root_path(), std::string("/var/lib/BRAMO/Quelmo/models"));
     }
 
     void unusableConfigFile_data()

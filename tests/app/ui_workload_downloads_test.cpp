@@ -1,6 +1,7 @@
 // Download Checked and Cancel loading through the window, from a real nginx,
 // with a catalog of the test's own that points at it.
 #include "app/format_size.h"
+#include "app/program_data.h"
 #include "app/program_resources.h"
 #include "app/transfer.h"
 #include "app/ui_workload.h"
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResource>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTimer>
@@ -209,6 +211,50 @@ private slots:
         // config.json now lists the two complete workloads.
         const json written = json::parse(TestSupport::readFile(modelsRoot() + "/config.json").toStdString());
         QCOMPARE(written.at("models").size(), std::size_t(2));
+    }
+
+    // The disk of the models folder is taken away while three files come: the
+    // window stops the run and says why within a tick, and nothing is made on
+    // the disk beneath, neither then nor by the window's close.
+    void diskGoneDuringTheRun()
+    {
+        const QString disk = TestSupport::Sandbox::current().root() + "/usb";
+        TestSupport::TmpfsMount usb(disk);
+        if (!usb.mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const QString root = disk + "/models";
+        QDir().mkpath(root);
+        TestSupport::writeFile(root + "/config.json", serverConfig(closedPort()));
+        const auto useRoot = [](const QString& folder) {
+            auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+            service->setValue("models-root-path", folder);
+            service->sync();
+            program_store().root = folder.toStdString();
+        };
+        useRoot(root);
+        const auto restore = qScopeGuard([&useRoot] { useRoot(modelsRoot()); });
+        boxes->boxes.clear();
+        {
+            UIWorkload window;
+            check(window, "Slow");
+            window.on_download_checked();
+            QVERIFY(window.isBusy());
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(root + "/unet/slow1.bin.part").size() > 0, 5000);
+            QVERIFY(usb.unmount());
+            QTRY_COMPARE_WITH_TIMEOUT(boxes->boxes.size(), 1, 5000);
+            QCOMPARE(boxes->boxes.at(0).text,
+                     "The models folder " + root + " is missing: its disk may not be connected. Nothing is "
+                     "downloaded or made there until it is back or the models folder is moved.");
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
+            QCOMPARE(status(window, "Slow"), QString("Not Loaded"));
+            // The user comes back to the window.
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&window, &activate);
+            QCoreApplication::processEvents();
+            QCOMPARE(boxes->boxes.size(), 1);
+        }
+        QCOMPARE(boxes->boxes.size(), 1);
+        QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     void cancelThreeTransfers()

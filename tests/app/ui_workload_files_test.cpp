@@ -405,6 +405,94 @@ private slots:
         QCOMPARE(settingsModelsRoot(), modelsRoot());
     }
 
+    // The models folder on a disk that was taken away before the start: the
+    // window says so once, makes nothing in its place, and refuses what would
+    // need the folder each time; once the folder is there again it is used.
+    void missingModelsFolderIsToldNotMade()
+    {
+        const QString disk = sandboxPath("usb");
+        auto usb = std::make_unique<TestSupport::TmpfsMount>(disk);
+        if (!usb->mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const QString root = disk + "/models";
+        useModelsFolder(root);
+        placeFile(root, "vae", "ae.safetensors", 335304388);
+        TestSupport::writeFile(root + "/config.json", serverConfig(closedPort()));
+        QVERIFY(usb->unmount());
+        const QString missing = "The models folder " + root + " is missing: its disk may not be connected. "
+                                "Nothing is downloaded or made there until it is back or the models folder "
+                                "is moved.";
+        const auto onDisk = [&disk] {
+            return QDir(disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        };
+        {
+            UIWorkload window;
+            QTRY_COMPARE(boxes->boxes.size(), 1);
+            QCOMPARE(boxes->boxes.at(0).text, missing);
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&window, &activate);
+            QCoreApplication::processEvents();
+            QCOMPARE(boxes->boxes.size(), 1);
+
+            auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
+            model->setData(workloadRow(model, "FLUX.1-schnell Q4_K"), Qt::Checked, Qt::CheckStateRole);
+            QTest::mouseClick(window.findChild<QPushButton*>("btnLoad"), Qt::LeftButton);
+            QVERIFY(!window.isBusy());
+            window.on_delete_checked();
+            // Its config.json went with it: the settings cannot be kept.
+            QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+            QCOMPARE(boxes->boxes.size(), 4);
+            for (const MessageBoxCatcher::Box& box : boxes->boxes)
+                QCOMPARE(box.text, missing);
+            QCOMPARE(onDisk(), QStringList());
+
+            // Connected again: the folder is used as before.
+            usb = std::make_unique<TestSupport::TmpfsMount>(disk);
+            QDir().mkpath(root);
+            QCoreApplication::sendEvent(&window, &activate);
+            QVERIFY(QFileInfo(root + "/vae").isDir());
+            QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+            QVERIFY(QFileInfo(root + "/config.json").isFile());
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes->boxes.size(), 4);
+        QVERIFY(usb->unmount());
+        // Neither the window's close nor anything before made a thing on the disk beneath.
+        QCOMPARE(onDisk(), QStringList());
+    }
+
+    // Moving a models folder whose disk is gone points the service and the
+    // program at the new folder, and tells that no files came along.
+    void moveOfAMissingModelsFolder()
+    {
+        const QString disk = sandboxPath("gone");
+        TestSupport::TmpfsMount gone(disk);
+        if (!gone.mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const QString root = disk + "/models";
+        useModelsFolder(root);
+        TestSupport::writeFile(root + "/config.json", serverConfig(closedPort()));
+        QVERIFY(gone.unmount());
+        const QString target = sandboxPath("new-models");
+        QDir().mkpath(target);
+        {
+            UIWorkload window;
+            QTRY_COMPARE(boxes->boxes.size(), 1);
+            answerFolderPicker(target);
+            window.on_move_models_folder();
+            QCOMPARE(boxes->boxes.size(), 2);
+            QCOMPARE(boxes->boxes.at(1).icon, QMessageBox::Information);
+            QCOMPARE(boxes->boxes.at(1).text, "No files were moved: " + root + " is missing, its disk may not "
+                                              "be connected. The models folder is now " + target + "/.");
+            QCOMPARE(settingsModelsRoot(), target + "/");
+            QVERIFY(QFileInfo(target + "/vae").isDir());
+            QVERIFY(!window.tell_missing_models_folder(true));
+        }
+        QCOMPARE(boxes->boxes.size(), 2);
+        QVERIFY(QFileInfo(target + "/config.json").isFile());
+        QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
     void moveThatFailsHalfWay()
     {
         // A small file system whose free space passes the check, while the files'

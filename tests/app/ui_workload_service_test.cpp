@@ -15,11 +15,14 @@
 #include "tests/support/sandbox.h"
 #include "tests/support/tmpfs_mount.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -563,6 +566,61 @@ private slots:
         QVERIFY2(meter.longestGap() < longestStall, qPrintable(QString::number(meter.longestGap())));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
         restoreModelsFolder();
+    }
+
+    // A move whose service start fails still asks the service to reload: one
+    // that runs all the same (here one started by hand, not the registered
+    // service) takes the new folder.
+    void moveReloadsAfterAFailedStart()
+    {
+        const QString target = prepareMove("failed-start-move");
+        const auto restore = qScopeGuard([] { restoreModelsFolder(); });
+        registerStandIn(false);
+        QProcess running;
+        running.setProgram(STAND_IN_SERVICE);
+        running.setProcessChannelMode(QProcess::MergedChannels);
+        running.start();
+        QTRY_VERIFY_WITH_TIMEOUT(listening(port), 5000);
+        QByteArray said;
+        {
+            UIWorkload window;
+            answerFolderPicker(target);
+            window.on_move_models_folder();
+            QVERIFY(QFile::exists(target + "/vae/ae.safetensors"));
+            QCOMPARE(messageLine(window), QString("Error starting service: The service is not installed"));
+            QTRY_VERIFY_WITH_TIMEOUT((said += running.readAll()).contains("GET /bramo/v1/reload -> 200"), 5000);
+        }
+        running.terminate();
+        QVERIFY(running.waitForFinished(5000));
+    }
+
+    // Another program edits config.json while the window is open; the user's
+    // Apply keeps those edits, puts the user's change on top and asks the
+    // service to reload, whose reply brings the other edits into the page.
+    void applyKeepsEditsOfOthers()
+    {
+        registerStandIn(true);
+        UIWorkload window;
+        window.on_start_service();
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        nlohmann::json others = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString());
+        others["server"]["free-after"] = 7;
+        others["server"]["threads"] = 8;
+        others["note"] = "mine";
+        TestSupport::writeFile(configPath(), QByteArray::fromStdString(others.dump()));
+        const QString log = Platform::serviceLogFile("BramoQuelmo");
+        const int reloads = TestSupport::readFile(log).count("GET /bramo/v1/reload -> 200");
+        QTest::mouseClick(window.findChild<QCheckBox*>("ckOffload"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+        const auto written = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString());
+        QCOMPARE(written.at("server").at("offload-to-cpu"), nlohmann::json(false));
+        QCOMPARE(written.at("server").at("free-after"), nlohmann::json(7));
+        QCOMPARE(written.at("server").at("threads"), nlohmann::json(8));
+        QCOMPARE(written.at("note"), nlohmann::json("mine"));
+        QCOMPARE(written.at("server").at("listen-port"), nlohmann::json(port));
+        QTRY_COMPARE_WITH_TIMEOUT(TestSupport::readFile(log).count("GET /bramo/v1/reload -> 200"), reloads + 1, 5000);
+        QVERIFY(window.findChild<QCheckBox*>("ckAfter")->isChecked());
+        QCOMPARE(window.findChild<QLineEdit*>("edAfter")->text(), QString("7"));
     }
 
     // A move asked for while a restart waits: the restart does not start the

@@ -1,4 +1,5 @@
 // The main window over a temporary models folder, machine settings and config.json.
+#include "app/config_json.h"
 #include "app/elided_label.h"
 #include "app/format_size.h"
 #include "app/program_data.h"
@@ -441,13 +442,48 @@ private slots:
             QCOMPARE(child<QLineEdit>(window, "edPort")->text(), QString("8000"));
         }
         const auto written = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString());
-        QCOMPARE(written.size(), std::size_t(2));
-        QCOMPARE(written.at("server").at("listen-port").get<int>(), 8000);
-        QVERIFY(!written.at("server").contains("max-vram"));
-        QVERIFY(!written.at("server").contains("x"));
+        // The record's keys go into "server"; a key of someone else's stays where it was.
+        QCOMPARE(written.size(), std::size_t(3));
+        QCOMPARE(written.at("server"), nlohmann::json::parse(R"({"listen-port": 8000})"));
+        QCOMPARE(written.at("x").get<int>(), 1);
         // Only the default model's workload is listed, with no files on disk.
         QCOMPARE(written.at("models").size(), std::size_t(1));
         QCOMPARE(written.at("models").at(0).at("name").get<std::string>(), std::string("Z-Image-Turbo Q4_K"));
+    }
+
+    // Another program (or the user in an editor) rewrites config.json while the
+    // window is open. Closing the window keeps all of its edits; the user's own
+    // change goes on top of them, and without one nothing is written.
+    void editsOfOthersAreKept_data()
+    {
+        QTest::addColumn<bool>("userEdits");
+        QTest::newRow("user touched nothing") << false;
+        QTest::newRow("user unchecked Offload to CPU") << true;
+    }
+    void editsOfOthersAreKept()
+    {
+        QFETCH(bool, userEdits);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 othersPort = probe.serverPort();
+        probe.close();
+        nlohmann::json others = nlohmann::json::parse(R"({"server": {"default-model": "Another model",
+                                                          "threads": 8, "offload-to-cpu": true}, "note": "mine"})");
+        others["server"]["listen-port"] = othersPort;
+        const QByteArray othersText = QByteArray::fromStdString(others.dump(4));
+        {
+            UIWorkload window;
+            TestSupport::writeFile(configPath(), othersText);
+            if (userEdits)
+                QTest::mouseClick(child<QCheckBox>(window, "ckOffload"), Qt::LeftButton);
+        }
+        const QByteArray written = TestSupport::readFile(configPath());
+        if (!userEdits) {
+            QCOMPARE(written, othersText);
+            return;
+        }
+        others["server"]["offload-to-cpu"] = false;
+        QCOMPARE(written, config_json_text(others));
     }
 
     void missingConfigWritesTheDefaults()

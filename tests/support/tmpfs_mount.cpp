@@ -24,9 +24,16 @@ TmpfsMount::TmpfsMount(const QString& folder, qint64 size, Access access)
 
 TmpfsMount::~TmpfsMount()
 {
+    unmount();
+}
+
+bool TmpfsMount::unmount()
+{
     // Lazily: a file the program under test still holds open must not keep the mount.
-    if (isMounted)
-        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
+    if (!isMounted)
+        return false;
+    isMounted = QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder}) != 0;
+    return !isMounted;
 }
 
 bool TmpfsMount::makeReadOnly()

@@ -25,6 +25,10 @@ public:
     // Remounts read-only, keeping what was written so far; false where that failed.
     bool makeReadOnly();
 
+    // Takes the disk away as a pulled cable does, files still open on it
+    // included (lazily): its folder is empty afterwards. False where that failed.
+    bool unmount();
+
 private:
     QString folder;
     bool isMounted = false;
