@@ -6,6 +6,7 @@
 #include "gui/ui_scale.h"
 #include "platform/registry.h"
 #include "styles/style_factory.h"
+#include "tests/app/first_status.h"
 #include "tests/app/model_fixtures.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/x_server.h"
@@ -120,7 +121,7 @@ private slots:
             window.show();
             const QSize opening = window.size();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QTRY_COMPARE(window.serverStatus(), 3);
+            QTRY_VERIFY(firstStatusTold(window));
             // Long enough for the window manager's late reports.
             QTest::qWait(500);
             const QPoint centred((screen.width() - opening.width()) / 2,
@@ -143,7 +144,7 @@ private slots:
         QCOMPARE(window.minimumSize(), laidOut);
         QCOMPARE(window.maximumSize(), laidOut);
         // The first message: the status request's "Connection refused".
-        QTRY_COMPARE(window.serverStatus(), 3);
+        QTRY_VERIFY(firstStatusTold(window));
 
         XClient x;
         const xcb_window_t id = xcb_window_t(window.winId());
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(Bramo::Style::currentScale(), expected);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(window.serverStatus(), 3);
+        QTRY_VERIFY(firstStatusTold(window));
         QTest::qWait(500);
         const QRect available = shown->availableGeometry();
         const QRect frame(TestSupport::XServer::windowPosition(window.winId()), window.size());

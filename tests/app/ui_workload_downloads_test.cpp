@@ -8,6 +8,7 @@
 #include "gui/bramo_application.h"
 #include "styles/extended_palette.h"
 #include "platform/registry.h"
+#include "tests/app/first_status.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/model_fixtures.h"
 #include "tests/support/fault_server.h"
@@ -190,6 +191,15 @@ private slots:
         ownFileSystem.reset();
     }
 
+    // config.json as the program writes it for what is on disk, whatever an
+    // earlier function left: a run that completes no workload then writes
+    // nothing and sends no reload, whose failure (nothing listens) would
+    // replace what the run told. A window writes it so as it closes.
+    void init()
+    {
+        UIWorkload closed;
+    }
+
     void sharedFileFetchedOnce()
     {
         UIWorkload window;
@@ -260,6 +270,7 @@ private slots:
     void cancelThreeTransfers()
     {
         UIWorkload window;
+        QTRY_VERIFY(firstStatusTold(window));
         check(window, "Slow");
         window.on_download_checked();
         QVERIFY(window.isBusy());
@@ -332,6 +343,7 @@ private slots:
         TestSupport::writeFile(modelsRoot() + "/config.json",
                                QString(R"({"server": {"listen-port": %1}, "old": 1})").arg(port).toUtf8());
         UIWorkload window;
+        QTRY_VERIFY(firstStatusTold(window));
         check(window, "Missing");
         window.on_download_checked();
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
@@ -353,6 +365,7 @@ private slots:
     void summaryStaysUntilTheNextAction()
     {
         UIWorkload window;
+        QTRY_VERIFY(firstStatusTold(window));
         window.set_transfer_timeout(300);
         auto* line = window.findChild<QLabel*>("labProgress");
         for (const bool pressed : {true, false}) {
@@ -400,6 +413,7 @@ private slots:
         QFETCH(QString, told);
         QFETCH(bool, mismatch);
         UIWorkload window;
+        QTRY_VERIFY(firstStatusTold(window));
         window.set_transfer_timeout(300);
         check(window, workload);
         if (mismatch)
@@ -418,6 +432,7 @@ private slots:
     {
         TestSupport::writeFile(modelsRoot() + "/unet/resumed.bin.part", QByteArray(resumedOnDisk, 'r'));
         UIWorkload window;
+        QTRY_VERIFY(firstStatusTold(window));
         check(window, "Mixed");
         // What is left to fetch: the part on disk counts.
         QVERIFY2(window.findChild<QPushButton*>("btnLoad")->text().endsWith(

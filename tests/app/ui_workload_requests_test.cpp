@@ -63,6 +63,17 @@ public:
     QHash<QByteArray, QByteArray> requests;   // the last one for each path
 };
 
+QString configPath()
+{
+    return modelsRoot() + "/config.json";
+}
+
+// config.json naming only the port of `server`.
+void servedBy(const ScriptedServer& server)
+{
+    TestSupport::writeFile(configPath(), serverConfig(server.server.serverPort()));
+}
+
 QString messageLine(UIWorkload& window)
 {
     return window.findChild<QLabel*>("labProgress")->text();
@@ -95,12 +106,10 @@ private slots:
     {
         service = new ScriptedServer;
         base = QString("http://127.0.0.1:%1/").arg(service->server.serverPort());
-        const QString root = modelsRoot();
         auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
-        settings->setValue("models-root-path", root);
+        settings->setValue("models-root-path", modelsRoot());
         settings->sync();
-        TestSupport::writeFile(root + "/config.json",
-                               QString(R"({"server": {"listen-port": %1}})").arg(service->server.serverPort()).toUtf8());
+        init();
         // The first failed status request of the process tries to start the
         // service, whose message is then the last; that try is spent here.
         service->replies["/"] = ScriptedServer::reply("404 Not Found", "no");
@@ -109,6 +118,9 @@ private slots:
     }
 
     void cleanupTestCase() { delete service; }
+
+    // Each function's window asks `service`, whatever an earlier one wrote.
+    void init() { servedBy(*service); }
 
     void status_data()
     {
@@ -201,22 +213,21 @@ private slots:
 
     void applySettingsWritesAndReloadsOnce()
     {
-        service->replies["/"] = ScriptedServer::reply("200 OK", "");
-        service->replies["/bramo/v1/reload"] = ScriptedServer::reply("200 OK", "");
+        // A service of its own, which no earlier window's last reload reaches.
+        ScriptedServer own;
+        own.replies["/"] = ScriptedServer::reply("200 OK", "");
+        own.replies["/bramo/v1/reload"] = ScriptedServer::reply("200 OK", "");
+        servedBy(own);
         UIWorkload window;
         QTRY_COMPARE(window.serverStatus(), 2);
-        // The previous window's last reload may arrive only now.
-        QTest::qWait(200);
-        service->hits.clear();
         applyIdleMinutes(window, "15");
-        const QString config = TestSupport::Sandbox::current().root() + "/models/config.json";
-        const auto written = nlohmann::json::parse(TestSupport::readFile(config).toStdString());
+        const auto written = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString());
         QCOMPARE(written.at("server").at("free-after").get<int>(), 15);
-        QTRY_COMPARE(service->hits.value("/bramo/v1/reload"), 1);
+        QTRY_COMPARE(own.hits.value("/bramo/v1/reload"), 1);
         // Nothing changed since: no second write, no second reload.
         QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
         QTest::qWait(300);
-        QCOMPARE(service->hits.value("/bramo/v1/reload"), 1);
+        QCOMPARE(own.hits.value("/bramo/v1/reload"), 1);
     }
 
     // config.json on a read-only file system: Apply says why and where, keeps the
@@ -228,15 +239,16 @@ private slots:
         TestSupport::TmpfsMount ownFileSystem(folder);
         if (!ownFileSystem.mounted())
             QSKIP("cannot mount a tmpfs here (needs root)");
+        // A service of its own, which no earlier window's last reload reaches.
+        ScriptedServer own;
+        own.replies["/"] = ScriptedServer::reply("200 OK", "");
+        own.replies["/bramo/v1/reload"] = ScriptedServer::reply("200 OK", "");
         const QString config = folder + "/config.json";
-        TestSupport::writeFile(config, QString(R"({"server": {"listen-port": %1}})")
-                                           .arg(service->server.serverPort()).toUtf8());
+        TestSupport::writeFile(config, serverConfig(own.server.serverPort()));
         const bool readOnly = ownFileSystem.makeReadOnly();
         auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
         settings->setValue("config", config);
         settings->sync();
-        service->replies["/"] = ScriptedServer::reply("200 OK", "");
-        service->replies["/bramo/v1/reload"] = ScriptedServer::reply("200 OK", "");
 
         QString line;
         QString idleMinutes;
@@ -245,14 +257,12 @@ private slots:
             UIWorkload window;
             window.show();
             QTRY_COMPARE(window.serverStatus(), 2);
-            QTest::qWait(200);
-            service->hits.clear();
             applyIdleMinutes(window, "15");
             line = messageLine(window);
             // The old values came back with a reload about 1.5 s later.
             QTest::qWait(2000);
             idleMinutes = window.findChild<QLineEdit*>("edAfter")->text();
-            reloads = service->hits.value("/bramo/v1/reload");
+            reloads = own.hits.value("/bramo/v1/reload");
             boxes.boxes.clear();
             window.close();
         }

@@ -195,6 +195,7 @@ private slots:
 
     void pngSetsFollowTheScale()
     {
+        writePng(folder("png") + "single.png", green);
         installLook(folder("png"), 2.0);
         const QIcon icon = iconByPrefixAbs(folder("png") + "single", QSize(), true);
         QCOMPARE(icon.actualSize(QSize(512, 512)), QSize(20, 20));

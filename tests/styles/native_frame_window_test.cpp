@@ -248,23 +248,26 @@ void NativeFrameWindowTest::frameAddsToTheWindow()
     showFramed(fixed);
     showFramed(main);
 
+    // The X server reports each resize back; a report of an earlier size may
+    // still come after the frame changed, and the size is the latest once all
+    // have come.
     for (int round = 0; round < 2; ++round) {
         TestSupport::installLook(new ModernDarkShadow, 1);
         QVERIFY(FrameDecoration::of(&fixed));
-        QCOMPARE(fixed.size(), QSize(300, 150) + frame);
+        QTRY_COMPARE(fixed.size(), QSize(300, 150) + frame);
         QCOMPARE(fixed.contentsRect().size(), QSize(300, 150));
         QCOMPARE(fixed.minimumSize(), fixed.maximumSize());
         QVERIFY(fixed.contentsRect().contains(bottom->geometry().translated(fixed.contentsRect().topLeft())));
-        QCOMPARE(main.contentsRect().size(), QSize(500, 300));
+        QTRY_COMPARE(main.contentsRect().size(), QSize(500, 300));
         QCOMPARE(main.minimumSize(), QSize(200, 100) + frame);
-        QCOMPARE(main.centralWidget()->size(), QSize(500, 300));
+        QTRY_COMPARE(main.centralWidget()->size(), QSize(500, 300));
 
         // Giving the frame back restores the sizes exactly.
         useCommonStyle();
-        QCOMPARE(fixed.size(), QSize(300, 150));
+        QTRY_COMPARE(fixed.size(), QSize(300, 150));
         QCOMPARE(fixed.minimumSize(), QSize(300, 150));
         QCOMPARE(fixed.maximumSize(), QSize(300, 150));
-        QCOMPARE(main.size(), QSize(500, 300));
+        QTRY_COMPARE(main.size(), QSize(500, 300));
         QCOMPARE(main.minimumSize(), QSize(200, 100));
         QCOMPARE(main.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
@@ -456,7 +459,7 @@ void NativeFrameWindowTest::limitsSetWhileDecoratedHold()
 
     // Without the look the window has the program's limits exactly.
     useCommonStyle();
-    QCOMPARE(dialog.size(), QSize(320, 180));
+    QTRY_COMPARE(dialog.size(), QSize(320, 180));
     QCOMPARE(dialog.minimumSize(), QSize(320, 180));
     QCOMPARE(dialog.maximumSize(), QSize(320, 180));
     TestSupport::installLook(new ModernDarkShadow, 1);

@@ -1,6 +1,6 @@
 // A test process that holds what tests hold: a tmpfs, an nginx, and a service
 // that left its process tree, as the service control starts one. It tells their
-// pids and its mount namespace on one line each, then waits to be killed.
+// pids on one line each, then waits to be killed.
 #include "tests/support/nginx_server.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tmpfs_mount.h"
@@ -25,11 +25,8 @@ int main(int argc, char** argv)
     qint64 service = 0;
     QProcess::startDetached(QStringLiteral("setsid"), {QStringLiteral("sleep"), QStringLiteral("600")},
                             QString(), &service);
-    char ns[64] = {};
-    const ssize_t length = readlink("/proc/self/ns/mnt", ns, sizeof(ns) - 1);
-    std::printf("nginx %lld\nservice %lld\nmounted %d\ndisk %s\nnamespace %s\nready\n",
-                nginx.processId(), service, disk.mounted() ? 1 : 0,
-                qPrintable(sandbox.root() + QStringLiteral("/disk")), length > 0 ? ns : "");
+    std::printf("nginx %lld\nservice %lld\nmounted %d\ndisk %s\nready\n", nginx.processId(), service,
+                disk.mounted() ? 1 : 0, qPrintable(sandbox.root() + QStringLiteral("/disk")));
     std::fflush(stdout);
     for (;;)
         pause();

@@ -8,6 +8,10 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Alive and not a zombie.
@@ -21,16 +25,46 @@ bool running(qint64 pid)
     return end > 0 && text.mid(end + 2, 1) != "Z";
 }
 
-// Some process still in the mount namespace `ns`, so its mounts are still there.
-bool namespaceLives(const QByteArray& ns)
+// A descriptor of a process's mount namespace. While it is open the kernel
+// gives the namespace's number to no other, so a process found in it later is
+// one of its own, never a newcomer's.
+class NamespaceHandle
 {
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        if (pid.toLongLong() > 0
-            && QFile::symLinkTarget(QStringLiteral("/proc/%1/ns/mnt").arg(pid)).endsWith(ns))
-            return true;
+public:
+    explicit NamespaceHandle(qint64 pid)
+        : fd(open(qPrintable(QStringLiteral("/proc/%1/ns/mnt").arg(pid)), O_RDONLY | O_CLOEXEC))
+    {
     }
-    return false;
-}
+    ~NamespaceHandle()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    NamespaceHandle(const NamespaceHandle&) = delete;
+    NamespaceHandle& operator=(const NamespaceHandle&) = delete;
+
+    bool isOpen() const { return fd >= 0; }
+
+    // Some process is still in the namespace. Once none is, none can enter it
+    // again: only this descriptor leads there.
+    bool hasProcesses() const
+    {
+        struct stat held;
+        if (fstat(fd, &held) != 0)
+            return false;
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            struct stat seen;
+            if (pid.toLongLong() > 0
+                && stat(qPrintable(QStringLiteral("/proc/%1/ns/mnt").arg(pid)), &seen) == 0
+                && seen.st_dev == held.st_dev && seen.st_ino == held.st_ino)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    int fd;
+};
 
 } // namespace
 
@@ -61,7 +95,9 @@ private slots:
         const bool ownNamespace = said["mounted"] == "1";
         QVERIFY(running(nginx));
         QVERIFY(running(service));
-        QVERIFY(namespaceLives(said["namespace"]));
+        const NamespaceHandle space(holder.processId());
+        QVERIFY(space.isOpen());
+        QVERIFY(space.hasProcesses());
         // Its mount is its own: not even the test that started it sees it.
         QVERIFY(!said["disk"].isEmpty());
         if (ownNamespace)
@@ -72,7 +108,7 @@ private slots:
         if (!ownNamespace)
             QSKIP("no mount namespace of the test's own (not root)");
         QTRY_VERIFY_WITH_TIMEOUT(!running(service), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!namespaceLives(said["namespace"]), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!space.hasProcesses(), 10000);
     }
 };
 
