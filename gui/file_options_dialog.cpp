@@ -43,6 +43,10 @@ FileOptionsDialog::FileOptionsDialog(QWidget* parent, int options, Qt::WindowFla
     if (parent) {
         parent->setAutoFillBackground(false);
         parent->update();
+        // Closed, Qt takes it for the program's last window when its shadow
+        // window is hidden, as it is without a compositor: a dialog that
+        // belongs to a window never ends the program.
+        setAttribute(Qt::WA_QuitOnClose, false);
     }
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -3,6 +3,7 @@
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
+#include "gui/bramo_message_box.h"
 #include "gui/ui_scale.h"
 #include "platform/registry.h"
 #include "styles/style_factory.h"
@@ -10,7 +11,10 @@
 #include "tests/support/sandbox.h"
 #include "tests/support/x_server.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -162,6 +166,43 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(window.size(), laidOut);
         QCOMPARE(x.size(id), laidOut);
+    }
+
+    // Without a compositor the shadow windows are hidden: closing a box over the
+    // window must not count as closing the program's last window. Qt ends the
+    // program for that only from its own event loop, so the test runs in it.
+    void closingABoxKeepsTheProgram()
+    {
+        setUpService();
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy last(qApp, &QGuiApplication::lastWindowClosed);
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<BramoMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            press.stop();
+            QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        int answer = 0;
+        bool ranOn = false;
+        QTimer::singleShot(0, [&] {
+            press.start(20);
+            BramoApplication::instance()->show_dialog("Error", "Error parsing config.json", QMessageBox::Ok,
+                                                      QMessageBox::Critical, &answer);
+            // A quit that the box's end asked for comes first.
+            QTimer::singleShot(0, [&] {
+                ranOn = true;
+                QCoreApplication::quit();
+            });
+        });
+        QApplication::exec();
+        QCOMPARE(answer, int(QMessageBox::Ok));
+        QVERIFY(ranOn);
+        QCOMPARE(last.count(), 0);
+        QVERIFY(window.isVisible());
     }
 
     // As the program opens it: at the largest scale up to the one asked for at
