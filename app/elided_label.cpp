@@ -13,6 +13,47 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
 }
 
+namespace {
+
+// Where the words in parentheses that end a text begin, with the blank before
+// them: detail quoted from elsewhere, such as a download library's own report,
+// which gives way first. -1 when the text ends otherwise.
+int detailStart(const QString& line)
+{
+    if (!line.endsWith(QLatin1Char(')')))
+        return -1;
+    int depth = 0;
+    for (int i = line.size() - 1; i > 0; --i) {
+        if (line.at(i) == QLatin1Char(')'))
+            ++depth;
+        else if (line.at(i) == QLatin1Char('(') && --depth == 0)
+            return line.at(i - 1) == QLatin1Char(' ') ? i - 1 : -1;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString ElidedLabel::elided(const QString& line, const QFontMetrics& metrics, int width)
+{
+    const QString whole = metrics.elidedText(line, Qt::ElideMiddle, width);
+    const int start = detailStart(line);
+    if (whole == line || start < 0)
+        return whole;
+    // The program's words whole, and of the detail what room is left.
+    const QString head = line.left(start);
+    const QString detail = line.mid(start + 2, line.size() - start - 3);
+    for (int room = width - metrics.horizontalAdvance(head + QStringLiteral(" ()")); room > 0; --room) {
+        const QString shown = metrics.elidedText(detail, Qt::ElideRight, room);
+        if (shown.isEmpty())
+            break;
+        const QString result = head + QStringLiteral(" (") + shown + QLatin1Char(')');
+        if (metrics.horizontalAdvance(result) <= width)
+            return result;
+    }
+    return metrics.elidedText(head, Qt::ElideMiddle, width);
+}
+
 QString ElidedLabel::oneLine() const
 {
     QString line = text();
@@ -43,7 +84,7 @@ QString ElidedLabel::shownText() const
     const int width = textArea().width();
     if (measure.width != width) {
         measure.width = width;
-        measure.result = fontMetrics().elidedText(oneLine(), Qt::ElideMiddle, width);
+        measure.result = elided(oneLine(), fontMetrics(), width);
     }
     return measure.result;
 }

@@ -1,6 +1,6 @@
 // A one-line label that never asks for more width than its layout gives it: a
-// text too long for it is drawn elided in the middle, whole in its tooltip. Its
-// height is one line of its font, with or without a text.
+// text too long for it is drawn elided, whole in its tooltip. Its height is one
+// line of its font, with or without a text.
 #pragma once
 
 #include <QLabel>
@@ -16,6 +16,10 @@ public:
     QSize minimumSizeHint() const override;
     // The text as drawn in the label's present width.
     QString shownText() const;
+    // `line` in `width`: words in parentheses at its end (a library's detail)
+    // are cut first, from their end; the rest, the program's own words and the
+    // names in them, is elided in the middle only when it does not fit alone.
+    static QString elided(const QString& line, const QFontMetrics& metrics, int width);
 
 protected:
     bool event(QEvent* e) override;

@@ -26,7 +26,7 @@ QPixmap status_dot(const QColor& colour)
     const double scale = Bramo::Style::currentScale();
     const int side = int(std::lround(8 * scale));
     const int gap = 2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-    QPixmap dot(side + int(std::lround(gap * scale)) - gap, side);
+    QPixmap dot(side + std::max(0, int(std::lround(gap * scale)) - gap), side);
     dot.fill(Qt::transparent);
     QPainter painter(&dot);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -26,7 +26,9 @@ void RowHeightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QStyleOptionViewItem content = opt;
     if (index.column() == 0)
         content.rect.setLeft(content.rect.left() + firstColumnIndent);
-    content.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
+    // The focus stays: the style marks the current item while the list has the
+    // keyboard, as nothing else would show where Space acts.
+    content.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver);
     style->drawControl(QStyle::CE_ItemViewItem, &content, painter, option.widget);
 }
 

@@ -114,8 +114,11 @@ private:
     // The status shown again in the current language, a passing one included.
     void show_current_status();
     void show_message(const QString& text);
-    // The line hides five seconds from now unless a newer message, a download
-    // run or a kept summary holds it.
+    // The run's progress on the message line, in the normal colour, unless a
+    // message holds the line.
+    void show_progress();
+    // The line hides five seconds from now unless a newer message or a kept
+    // summary holds it; during a download run the progress comes back instead.
     void count_down_message();
     // In the message line while the window is shown; once it is closed, in a box
     // of its own, and in the log either way.
@@ -198,6 +201,10 @@ private:
     QTimer progress_timer;
     // Messages whose five seconds have not run out yet; their timers die with the window.
     int pending_messages = 0;
+    // A message given during a download run holds the line for its five seconds;
+    // the progress comes back after them.
+    bool message_over_progress = false;
+    QString progress_text;
     // A failed run's summary stays past its five seconds until the user's next
     // action in the window, for whoever comes back to a long run; a new message
     // replaces it.

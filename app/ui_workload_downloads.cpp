@@ -56,6 +56,9 @@ void UIWorkload::on_download_checked()
         return;
     }
     const bool second_cloud = ui->cbCloud->currentIndex() == 1;
+    // Before the run: the first progress replaces it.
+    show_info(tr("Loading started..."));
+    progress_text.clear();
     busy = true;
     ui->btnLoad->setEnabled(false);
     ui->btnCancelLoad->show();
@@ -64,7 +67,6 @@ void UIWorkload::on_download_checked()
     ui->tvWorkloads->setEnabled(false);
     ui->btnDelete->setEnabled(false);
     ui->cbCloud->setEnabled(false);
-    show_info(tr("Loading started..."));
 
     finished_bytes = 0;
     finished_total = 0;
@@ -121,9 +123,12 @@ void UIWorkload::end_loading()
     ui->btnLoad->setEnabled(true);
     ui->btnDelete->setEnabled(true);
     ui->cbCloud->setEnabled(true);
-    ui->labProgress->clear();
-    ui->labProgress->setPalette(palette());
-    ui->labProgress->hide();
+    // A message of the run keeps the rest of its five seconds.
+    if (!message_over_progress) {
+        ui->labProgress->clear();
+        ui->labProgress->setPalette(palette());
+        ui->labProgress->hide();
+    }
     busy = false;
     model->clear_checks();
     model->refresh();
@@ -156,9 +161,10 @@ void UIWorkload::on_progress_timer()
     }
     ui->progress->setRange(0, int(roundedMegabytes(total)));
     ui->progress->setValue(int(roundedMegabytes(done)));
-    ui->labProgress->setText(tr("%1 of %2 (%3/sec)")
-                                 .arg(format_size(quint64(done)), format_size(quint64(total)),
-                                      format_size(quint64(fetched - last_tick_bytes))));
+    progress_text = tr("%1 of %2 (%3/sec)")
+                        .arg(format_size(quint64(done)), format_size(quint64(total)),
+                             format_size(quint64(fetched - last_tick_bytes)));
+    show_progress();
     last_tick_bytes = fetched;
 
     if (++progress_ticks % 30 != 0)

@@ -116,15 +116,29 @@ void UIWorkload::show_message(const QString& text)
     // Whole: the line elides what does not fit and its tooltip shows all of it.
     ui->labProgress->setText(text);
     ui->labProgress->show();
+    message_over_progress = busy;
     count_down_message();
+}
+
+void UIWorkload::show_progress()
+{
+    if (message_over_progress)
+        return;
+    ui->labProgress->setPalette(palette());
+    ui->labProgress->setText(progress_text);
 }
 
 void UIWorkload::count_down_message()
 {
     ++pending_messages;
     QTimer::singleShot(5000, this, [this] {
-        if (--pending_messages > 0 || busy || summary_kept)
+        if (--pending_messages > 0 || summary_kept)
             return;
+        message_over_progress = false;
+        if (busy) {
+            show_progress();
+            return;
+        }
         ui->labProgress->setText(QString());
         ui->labProgress->hide();
     });

@@ -43,6 +43,10 @@ FileOptionsDialog::FileOptionsDialog(QWidget* parent, int options, Qt::WindowFla
     if (parent) {
         parent->setAutoFillBackground(false);
         parent->update();
+        // Closed, Qt takes it for the program's last window when its shadow
+        // window is hidden, as it is without a compositor: a dialog that
+        // belongs to a window never ends the program.
+        setAttribute(Qt::WA_QuitOnClose, false);
     }
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -322,13 +326,19 @@ void FileOptionsDialog::showEvent(QShowEvent* event)
     // The dialog's own shadow window, or the dialog itself where no shadow
     // shows, is no window to centre over.
     QWidget* largest = largestVisibleWindow(QApplication::topLevelWidgets());
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect over;
     if (largest && largest != this && largest->objectName() != QLatin1String("JustShadow"))
-        move(keptInside(available,
-                        centredOverWindow(QRect(largest->mapToGlobal(QPoint(0, 0)), largest->size()), size()),
-                        size()));
-    else
-        move(keptInside(available, centredOnScreen(available, size()), size()));
+        over = QRect(largest->mapToGlobal(QPoint(0, 0)), largest->size());
+    // It opens on its parent's screen, not on the first one.
+    const ShadowDialogWidget* shadow = shadowWindow();
+    const QWidget* parent = shadow ? shadow->parentWidget() : nullptr;
+    QRect owner;
+    if (parent)
+        owner = QRect(parent->window()->mapToGlobal(QPoint(0, 0)), parent->window()->size());
+    QVector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    move(dialogPosition(screens, QGuiApplication::primaryScreen()->availableGeometry(), owner, over, size()));
     placement = pos();
     keepPlacement = true;
     QDialog::showEvent(event);

@@ -165,4 +165,32 @@ QPoint keptInside(const QRect& available, const QPoint& position, const QSize& s
     return QPoint(std::max(x, available.left()), std::max(y, available.top()));
 }
 
+QRect screenHolding(const QVector<QRect>& screens, const QRect& window, const QRect& fallback)
+{
+    QRect choice = fallback;
+    qint64 most = 0;
+    for (const QRect& screen : screens) {
+        const QRect common = screen.intersected(window);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > most) {
+            most = area;
+            choice = screen;
+        }
+    }
+    return choice;
+}
+
+QPoint dialogPosition(const QVector<QRect>& screens, const QRect& primary, const QRect& owner,
+                      const QRect& over, const QSize& size)
+{
+    QRect screen = primary;
+    if (owner.isValid())
+        screen = screenHolding(screens, owner, primary);
+    else if (over.isValid())
+        screen = screenHolding(screens, QRect(centredOverWindow(over, size), size), primary);
+    const bool overOnScreen = over.isValid() && screenHolding(screens, over, primary) == screen;
+    const QPoint centred = overOnScreen ? centredOverWindow(over, size) : centredOnScreen(screen, size);
+    return keptInside(screen, centred, size);
+}
+
 } // namespace Bramo::GUI

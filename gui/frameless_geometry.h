@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QVector>
 #include <Qt>
 
 namespace Bramo::GUI {
@@ -53,5 +54,14 @@ QPoint centredOnScreen(const QRect& available, const QSize& size);
 // `position` moved as little as needed for a window of `size` to lie inside
 // `available`; a window larger than that keeps its top-left corner in it.
 QPoint keptInside(const QRect& available, const QPoint& position, const QSize& size);
+// The one of `screens` (their areas left to windows) that holds the most of
+// `window`; `fallback` when none holds any of it.
+QRect screenHolding(const QVector<QRect>& screens, const QRect& window, const QRect& fallback);
+// Where a dialog of `size` opens, inside one screen: the screen of `owner` (the
+// window of the dialog's parent) when there is one, else the one it is placed
+// on. It is centred over `over` (the window it belongs to) when that is on that
+// screen, else centred in it; without an owner or `over`, in `primary`.
+QPoint dialogPosition(const QVector<QRect>& screens, const QRect& primary, const QRect& owner,
+                      const QRect& over, const QSize& size);
 
 } // namespace Bramo::GUI

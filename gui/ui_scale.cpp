@@ -48,15 +48,16 @@ double maxScaleForScreen()
     return screen ? maxScaleForScreen(screen->virtualSize()) : 1.0;
 }
 
-double scaleToFit(double scale, const QSize& size, const QSize& available)
+double scaleToFit(double scale, const QSize& size, const QSize& available, double ratio)
 {
-    if (scale <= 1 || (size.width() <= available.width() && size.height() <= available.height()))
+    const double lowest = std::min(1.0, 1 / ratio);
+    if (scale <= lowest || (size.width() <= available.width() && size.height() <= available.height()))
         return scale;
     const double room = std::min(double(available.width()) / size.width(),
                                  double(available.height()) / size.height());
     // Down to the quarter below, never the nearest one: that may be above the fit.
-    const double fit = std::floor(scale * room * 4) / 4;
-    return std::max(1.0, std::min(fit, scale - 0.25));
+    const double fit = std::floor(scale * ratio * room * 4) / 4 / ratio;
+    return std::max(lowest, std::min(fit, scale - 0.25 / ratio));
 }
 
 void fitScaleToWindow(QWidget* window)
@@ -69,7 +70,8 @@ void fitScaleToWindow(QWidget* window)
         window->ensurePolished();
         layOutNow(window);
         const double scale = currentScale();
-        const double lower = scaleToFit(scale, window->sizeHint().expandedTo(window->minimumSize()), available);
+        const double lower = scaleToFit(scale, window->sizeHint().expandedTo(window->minimumSize()), available,
+                                        screen->devicePixelRatio());
         if (lower >= scale)
             return;
         applyStyle(createStyle(QApplication::style()->objectName()), lower);

@@ -26,10 +26,13 @@ double defaultScale();
 // The scale of the application style when it is a modern look, else 1.
 double currentScale();
 
-// The largest scale in quarter steps, from `scale` down to 1, at which a window
-// whose size is `size` at `scale` fits `available`, its size taken to grow with
-// the scale; `scale` itself when the window fits, and 1 when nothing larger does.
-double scaleToFit(double scale, const QSize& size, const QSize& available);
+// The largest scale, from `scale` down, at which a window whose size is `size`
+// at `scale` fits `available`, its size taken to grow with the scale; `scale`
+// itself when the window fits. `ratio` is the screen's own factor (Qt's scale
+// factors, which the user chose and which stay): the steps are quarters of the
+// size in the screen's pixels, and the lowest is the design's size in them,
+// 1 without a factor.
+double scaleToFit(double scale, const QSize& size, const QSize& available, double ratio = 1);
 // Lowers the application's scale, with its look, until `window`'s layout fits
 // the area that its screen leaves to windows; the stored scale is not changed.
 // The bound above by the screen (`maxScaleForScreen`) only knows a design size

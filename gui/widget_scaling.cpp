@@ -38,7 +38,8 @@ void scaleSpacing(QLayout* layout, const char* name, double scale, int current,
             return;
         layout->setProperty(name, design);
     }
-    apply(layout, scaled(design, scale));
+    // A negative spacing is the style's own: below scale 1 it would become 0.
+    apply(layout, design < 0 ? std::min(scaled(design, scale), -1) : scaled(design, scale));
 }
 
 // Row heights or column widths of a grid, kept as a comma-separated text.

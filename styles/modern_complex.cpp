@@ -153,9 +153,12 @@ void ModernShadow::drawComboBoxComplexControl(const QStyleOptionComplex* option,
                           : combo->state.testFlag(State_Sunken) ? ComboboxClickedColor
                                                                 : ComboboxNormalColor;
     const QRect frame = proxy()->subControlRect(CC_ComboBox, combo, SC_ComboBoxFrame, widget);
+    const bool focus = combo->state.testFlag(State_HasFocus);
+    // Focus in the focus colour, as a spin box has it: a wider grey line alone
+    // did not show, and none at all at scale 2.
     const QColor penColor =
-        active ? lookColor(*this, OnKeyBoardFocusColor) : activeMidlight(combo->palette);
-    const int pw = combo->state.testFlag(State_HasFocus) ? 2 : qRound(scale);
+        focus || active ? lookColor(*this, OnKeyBoardFocusColor) : activeMidlight(combo->palette);
+    const int pw = focus ? 2 : qRound(scale);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(penColor, pw, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter->setBrush(lookColor(*this, brushRole));

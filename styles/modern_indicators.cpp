@@ -186,6 +186,16 @@ void ModernShadow::drawIndicatorBranchPrimitive(const QStyleOption* option, QPai
         painter->drawLine(bx + 1, by + 1 - g, bx + 1, by + 1 + g);
 }
 
+QColor ModernShadow::indicatorFocusColor(const QStyleOption& option) const
+{
+    // The pictures of a checked or partial box and of a selected radio button are
+    // filled with the look's highlight.
+    const bool filled = option.state & (State_On | State_NoChange);
+    return focusMarkColor(paletteColor(extendedPalette(), OnKeyBoardFocusColor, QColor()),
+                          option.palette.color(filled ? QPalette::Highlight : QPalette::Base),
+                          option.palette.color(QPalette::WindowText));
+}
+
 void ModernShadow::drawIndicatorCheckBoxPrimitive(PrimitiveElement element,
                                                   const QStyleOption* option, QPainter* painter,
                                                   const QWidget*) const
@@ -201,8 +211,7 @@ void ModernShadow::drawIndicatorCheckBoxPrimitive(PrimitiveElement element,
     if (element != PE_IndicatorCheckBox || !option->state.testFlag(State_HasFocus))
         return;
     PainterStateKeeper keeper(painter);
-    painter->setPen(QPen(paletteColor(extendedPalette(), OnKeyBoardFocusColor, QColor()), 2,
-                         Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setPen(QPen(indicatorFocusColor(*option), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(span(r.left() + 1, r.top() + 1, r.right() - 1, r.bottom() - 1));
 }
@@ -283,8 +292,7 @@ void ModernShadow::drawIndicatorRadioButtonPrimitive(const QStyleOption* option,
     const QRectF ring(r.left() + 1, r.top() + 1, r.width() - 3, r.height() - 3);
     painter->setPen(focusPen(option->palette.color(QPalette::Window), 3));
     painter->drawEllipse(ring);
-    const QColor focus = paletteColor(extendedPalette(), OnKeyBoardFocusColor, QColor());
-    painter->setPen(focusPen(focus, 1.75));
+    painter->setPen(focusPen(indicatorFocusColor(*option), 1.75));
     painter->drawEllipse(ring);
 }
 

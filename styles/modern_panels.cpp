@@ -6,6 +6,7 @@
 #include "styles/style_drawing.h"
 #include "styles/widget_properties.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -84,6 +85,19 @@ void ModernShadow::drawFramePrimitive(const QStyleOption* option, QPainter* pain
 void ModernShadow::drawOmittedPrimitive(PrimitiveElement, const QStyleOption*, QPainter*,
                                         const QWidget*) const
 {
+}
+
+void ModernShadow::drawFrameFocusRectPrimitive(const QStyleOption* option, QPainter* painter,
+                                               const QWidget* widget) const
+{
+    if (!option || !qobject_cast<const QAbstractItemView*>(widget))
+        return;
+    // Qt asks for it only where the focus is; its option may not say so.
+    QStyleOption focused(*option);
+    focused.state |= State_HasFocus;
+    const auto* frame = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+    drawFocusFrame(&focused, painter, frame ? frame->backgroundColor : QColor(),
+                   option->palette.color(QPalette::Text));
 }
 
 void ModernShadow::drawFrameDockWidgetPrimitive(const QStyleOption* option, QPainter* painter,
@@ -292,8 +306,13 @@ void ModernShadow::drawPanelButtonCommandPrimitive(const QStyleOption* option, Q
             fill = RoundButtonNormalColor;
         }
     }
+    const QColor fillColor = paletteColor(colors, fill, QColor());
+    // On the accent fill of a checked button the focus colour would not show:
+    // the mark takes the colour of the window's text there.
+    const QColor focus = focusMarkColor(paletteColor(colors, OnKeyBoardFocusColor, QColor()), fillColor,
+                                        button->palette.color(QPalette::WindowText));
     QPen pen = state.testFlag(State_HasFocus)
-                   ? linePen(paletteColor(colors, OnKeyBoardFocusColor, QColor()), 2)
+                   ? linePen(focus, 2)
                    : linePen(border < 0 ? midlight(button) : paletteColor(colors, border, QColor()),
                              qRound(scale));
     if (hasTrueProperty(widget, Property::dash))
@@ -305,7 +324,7 @@ void ModernShadow::drawPanelButtonCommandPrimitive(const QStyleOption* option, Q
     const AntialiasingKeeper keepAntialiasing(painter);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(pen);
-    painter->setBrush(paletteColor(colors, fill, QColor()));
+    painter->setBrush(fillColor);
     if (hasTrueProperty(widget, Property::RectangularPushButton))
         painter->drawRect(r);
     else

@@ -6,6 +6,7 @@
 #include "styles/painter_state.h"
 #include "styles/palette_reader.h"
 #include "styles/slider_option_view.h"
+#include "styles/style_drawing.h"
 #include "styles/style_options.h"
 #include "styles/widget_properties.h"
 
@@ -137,8 +138,9 @@ void ModernShadow::drawPrimitive(PrimitiveElement element, const QStyleOption* g
     switch (uint(element)) {
     case PE_Frame:
         return drawFramePrimitive(option, painter, widget);
-    case PE_FrameDefaultButton:
     case PE_FrameFocusRect:
+        return drawFrameFocusRectPrimitive(option, painter, widget);
+    case PE_FrameDefaultButton:
     case PE_PanelMenuBar:
         return drawOmittedPrimitive(element, option, painter, widget);
     case PE_FrameDockWidget:
@@ -376,7 +378,8 @@ void ModernShadow::drawHalfDiscHandle(QPainter* painter, const QRect& rect, bool
     painter->drawPath(path);
 }
 
-void ModernShadow::drawFocusFrame(const QStyleOption* option, QPainter* painter) const
+void ModernShadow::drawFocusFrame(const QStyleOption* option, QPainter* painter, const QColor& under,
+                                  const QColor& contrast) const
 {
     if (!option->state.testFlag(State_HasFocus))
         return;
@@ -386,7 +389,8 @@ void ModernShadow::drawFocusFrame(const QStyleOption* option, QPainter* painter)
     const QRect& r = option->rect;
     const QRectF ring(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2);
     const qreal radius = 4 * scale;
-    const QColor color = paletteColor(extendedPalette(), OnKeyBoardFocusColor, QColor());
+    const QColor color =
+        focusMarkColor(paletteColor(extendedPalette(), OnKeyBoardFocusColor, QColor()), under, contrast);
     painter->setOpacity(0.7);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(color, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));

@@ -88,8 +88,10 @@ public:
                                   int factor);
     // One half of an ellipse as a slider handle.
     static void drawHalfDiscHandle(QPainter* painter, const QRect& rect, bool leftHalf);
-    // The keyboard-focus ring, only when the option has focus.
-    void drawFocusFrame(const QStyleOption* option, QPainter* painter) const;
+    // The keyboard-focus ring, only when the option has focus; over `under` it
+    // takes `contrast` where the focus colour would not show (focusMarkColor).
+    void drawFocusFrame(const QStyleOption* option, QPainter* painter, const QColor& under = QColor(),
+                        const QColor& contrast = QColor()) const;
 
 protected:
     // The palette documents of the look's bundle, read once per instance.
@@ -172,7 +174,11 @@ private:
     // ---- modern_panels.cpp: frames and panels ----
     void drawFramePrimitive(const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const;
-    // PE_FrameDefaultButton, PE_FrameFocusRect and PE_PanelMenuBar, which the look leaves out.
+    // The focus of an item view's current item or row, which no element of its
+    // own shows; every other control draws its focus itself.
+    void drawFrameFocusRectPrimitive(const QStyleOption* option, QPainter* painter,
+                                     const QWidget* widget) const;
+    // PE_FrameDefaultButton and PE_PanelMenuBar, which the look leaves out.
     void drawOmittedPrimitive(PrimitiveElement element, const QStyleOption* option,
                               QPainter* painter, const QWidget* widget) const;
     void drawFrameDockWidgetPrimitive(const QStyleOption* option, QPainter* painter,
@@ -203,6 +209,8 @@ private:
                                      QPainter* painter, const QWidget* widget) const;
     void drawIndicatorBranchPrimitive(const QStyleOption* option, QPainter* painter,
                                       const QWidget* widget) const;
+    // The focus mark's colour on a check box or radio button picture.
+    QColor indicatorFocusColor(const QStyleOption& option) const;
     // PE_IndicatorCheckBox and PE_IndicatorItemViewItemCheck.
     void drawIndicatorCheckBoxPrimitive(PrimitiveElement element, const QStyleOption* option,
                                         QPainter* painter, const QWidget* widget) const;

@@ -231,6 +231,7 @@ void ModernShadow::drawToolButtonComplexControl(const QStyleOptionComplex* optio
     if (!isDrawnShape(shape)) {
         // Qt's drawing, with the hover colours of the look.
         QStyleOptionToolButton copy(standard);
+        QColor fill;
         if (tool->state.testFlag(State_Enabled)) {
             const QBrush highlighted = tool->palette.brush(QPalette::HighlightedText);
             const bool hovered = tool->state.testFlag(State_MouseOver);
@@ -245,8 +246,7 @@ void ModernShadow::drawToolButtonComplexControl(const QStyleOptionComplex* optio
             // highlighted text: the label must read on it.
             const bool checked = tool->state.testFlag(State_On);
             if (checked || hovered) {
-                const QColor fill =
-                    lookColor(*this, panelFillRole(panelShape(widget), hovered, checked));
+                fill = lookColor(*this, panelFillRole(panelShape(widget), hovered, checked));
                 copy.palette.setColor(
                     QPalette::ButtonText,
                     readableLabelColor(copy.palette.color(QPalette::ButtonText),
@@ -256,8 +256,9 @@ void ModernShadow::drawToolButtonComplexControl(const QStyleOptionComplex* optio
         QCommonStyle::drawComplexControl(CC_ToolButton, &copy, painter, widget);
         if (tool->state.testFlag(State_HasFocus)) {
             PainterStateKeeper keeper(painter);
-            painter->setPen(QPen(lookColor(*this, OnKeyBoardFocusColor), 2, Qt::SolidLine,
-                                 Qt::SquareCap, Qt::MiterJoin));
+            painter->setPen(QPen(focusMarkColor(lookColor(*this, OnKeyBoardFocusColor), fill,
+                                                tool->palette.color(QPalette::WindowText)),
+                                 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             painter->setBrush(Qt::NoBrush);
             const QRect& r = tool->rect;
             painter->drawRect(QRectF(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2));

@@ -180,6 +180,19 @@ QColor readableLabelColor(const QColor& label, const QColor& fillText, const QCo
     return ratio >= readable || contrastRatio(fillText, fill) <= ratio ? label : fillText;
 }
 
+QColor focusMarkColor(const QColor& focus, const QColor& under, const QColor& contrast)
+{
+    // Colours nearer than this in red, green and blue look alike at a glance;
+    // the focus colour and the greys of the looks lie well apart.
+    constexpr double alike = 100;
+    if (!under.isValid() || !contrast.isValid())
+        return focus;
+    const QColor a = focus.toRgb();
+    const QColor b = under.toRgb();
+    const double distance = std::hypot(std::hypot(a.red() - b.red(), a.green() - b.green()), a.blue() - b.blue());
+    return distance < alike ? contrast : focus;
+}
+
 bool insideFloatingDock(const QWidget* widget)
 {
     for (const QObject* object = widget; object; object = object->parent()) {

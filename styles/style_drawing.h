@@ -36,6 +36,13 @@ double contrastRatio(const QColor& first, const QColor& second);
 // `fillText`, the text colour made for the fill, reads better.
 QColor readableLabelColor(const QColor& label, const QColor& fillText, const QColor& fill);
 
+// The colour of a keyboard-focus mark drawn over `under`: `focus`, the look's
+// focus colour, unless the two look alike, as the focus colour does on the
+// look's accent (checked buttons and boxes, selected rows); then `contrast`, a
+// text colour of the look, which stands out from the accent and from the window
+// around it alike. An invalid `under` keeps `focus`.
+QColor focusMarkColor(const QColor& focus, const QColor& under, const QColor& contrast);
+
 // True when the widget or one of its ancestors is a floating dock.
 bool insideFloatingDock(const QWidget* widget);
 

@@ -3,13 +3,17 @@
 #include "app/fmodel.h"
 #include "app/program_resources.h"
 #include "tests/app/app_test_main.h"
+#include "styles/modern_shadow.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace {
 
@@ -169,6 +173,27 @@ private slots:
         changed.clear();
         model->refresh();
         QCOMPARE(changed.count(), 0);
+    }
+
+    // The dot grows with the scale as the text beside it does, and stays whole
+    // below scale 1, where the room at its right is gone.
+    void statusDotAtEveryScale()
+    {
+        const QModelIndex a = model->index(0, 1, model->index(0, 0));
+        const QString before = QApplication::style()->objectName();
+        const auto restore = qScopeGuard([&] { QApplication::setStyle(before); });
+        for (const double scale : {0.5, 1.0, 1.5, 2.0}) {
+            auto* look = new Bramo::Style::ModernShadow;
+            look->setScale(scale);
+            QApplication::setStyle(look);
+            const QImage dot = model->data(a, Qt::DecorationRole).value<QPixmap>().toImage();
+            const int side = int(std::lround(8 * scale));
+            QCOMPARE(dot.height(), side);
+            QVERIFY2(dot.width() >= side, qPrintable(QString::number(dot.width())));
+            for (const QPoint& at : {QPoint(side / 2, side / 2), QPoint(side - 2, side / 2)})
+                QVERIFY2(dot.pixelColor(at).red() > 200 && dot.pixelColor(at).alpha() > 100,
+                         qPrintable(QStringLiteral("%1 at %2,%3").arg(scale).arg(at.x()).arg(at.y())));
+        }
     }
 
     void downloadList()

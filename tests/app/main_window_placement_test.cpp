@@ -3,6 +3,7 @@
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
+#include "gui/bramo_message_box.h"
 #include "gui/ui_scale.h"
 #include "platform/registry.h"
 #include "styles/style_factory.h"
@@ -11,11 +12,16 @@
 #include "tests/support/sandbox.h"
 #include "tests/support/x_server.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -163,38 +169,89 @@ private slots:
         QCOMPARE(x.size(id), laidOut);
     }
 
+    // Without a compositor the shadow windows are hidden: closing a box over the
+    // window must not count as closing the program's last window. Qt ends the
+    // program for that only from its own event loop, so the test runs in it.
+    void closingABoxKeepsTheProgram()
+    {
+        setUpService();
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy last(qApp, &QGuiApplication::lastWindowClosed);
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<BramoMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            press.stop();
+            QTest::mouseClick(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        int answer = 0;
+        bool ranOn = false;
+        QTimer::singleShot(0, [&] {
+            press.start(20);
+            BramoApplication::instance()->show_dialog("Error", "Error parsing config.json", QMessageBox::Ok,
+                                                      QMessageBox::Critical, &answer);
+            // A quit that the box's end asked for comes first.
+            QTimer::singleShot(0, [&] {
+                ranOn = true;
+                QCoreApplication::quit();
+            });
+        });
+        QApplication::exec();
+        QCOMPARE(answer, int(QMessageBox::Ok));
+        QVERIFY(ranOn);
+        QCOMPARE(last.count(), 0);
+        QVERIFY(window.isVisible());
+    }
+
     // As the program opens it: at the largest scale up to the one asked for at
-    // which its layout fits the screen, and inside the screen. Rows of other
-    // screens than the test's are skipped.
+    // which its layout fits the screen, and inside the screen with its caption,
+    // close button and message line. Qt's own scale factor (QT_SCALE_FACTOR or
+    // QT_SCREEN_SCALE_FACTORS, the user's choice) stays; below it the program's
+    // scale may go under 1, down to the design's size in the screen's pixels.
+    // Rows of other screens than the test's are skipped.
     void fitsTheScreen_data()
     {
         QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("factor");
         QTest::addColumn<double>("asked");
         QTest::addColumn<double>("expected");
         struct Case
         {
             QSize screen;
+            double factor;
             double asked;
             double expected;
         };
-        // At 2 on 1366x768 the screen's own bound makes it 1.5 first.
-        const Case cases[] = {{{1366, 768}, 1, 1},    {{1366, 768}, 1.5, 1.25}, {{1366, 768}, 2, 1.25},
-                              {{1920, 1080}, 1, 1},   {{1920, 1080}, 1.5, 1.5}, {{1920, 1080}, 2, 2}};
+        // At 2 on 1366x768 the screen's own bound makes it 1.5 first; under
+        // Qt's factors the bound is 1.
+        const Case cases[] = {{{1366, 768}, 1, 1, 1},      {{1366, 768}, 1, 1.5, 1.25}, {{1366, 768}, 1, 2, 1.25},
+                              {{1920, 1080}, 1, 1, 1},     {{1920, 1080}, 1, 1.5, 1.5}, {{1920, 1080}, 1, 2, 2},
+                              {{1366, 768}, 2, 1, 0.5},    {{1366, 768}, 2, 2, 0.5},
+                              {{1366, 768}, 1.5, 1, 1.25 / 1.5}, {{1366, 768}, 1.5, 2, 1.25 / 1.5}};
         for (const char* language : {"en", "ru"}) {
             for (const Case& each : cases)
-                QTest::addRow("%dx%d at %g, %s", each.screen.width(), each.screen.height(), each.asked, language)
-                    << each.screen << each.asked << each.expected;
+                QTest::addRow("%dx%d by %g at %g, %s", each.screen.width(), each.screen.height(), each.factor,
+                              each.asked, language)
+                    << each.screen << each.factor << each.asked << each.expected;
         }
     }
 
     void fitsTheScreen()
     {
         QFETCH(QSize, screen);
+        QFETCH(double, factor);
         QFETCH(double, asked);
         QFETCH(double, expected);
         QScreen* shown = QGuiApplication::primaryScreen();
-        if (shown->size() != screen)
-            QSKIP("another screen size");
+        const double ratio = shown->devicePixelRatio();
+        XClient x;
+        // The X server's pixels: Qt's are `ratio` times larger.
+        const QSize native = x.size(x.root());
+        if (native != screen || ratio != factor)
+            QSKIP("another screen size or scale factor");
         const QString language = QString::fromLatin1(QTest::currentDataTag()).right(2);
         auto* app = BramoApplication::instance();
         app->switchLanguage(language);
@@ -211,12 +268,32 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(firstStatusTold(window));
+        window.show_error("Error writing " + modelsRoot() + "/" + QString(190, 'p') + "/config.json: "
+                          "No space left on device");
         QTest::qWait(500);
-        const QRect available = shown->availableGeometry();
-        const QRect frame(TestSupport::XServer::windowPosition(window.winId()), window.size());
+        const QRect area = shown->availableGeometry();
+        const QRect available = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio)
+                                    .toAlignedRect()
+                                    .intersected(QRect(QPoint(0, 0), native));
+        const xcb_window_t id = xcb_window_t(window.winId());
+        const QPoint origin = TestSupport::XServer::windowPosition(id);
+        const QRect frame(origin, x.size(id));
         QVERIFY2(available.contains(frame),
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width())
                                 .arg(frame.height())));
+        // Where they are drawn in the window, in the X server's pixels.
+        for (const char* name : {"labProgress", "btnModels", "btnTheme"}) {
+            auto* part = window.findChild<QWidget*>(name);
+            QVERIFY2(part->isVisible(), name);
+            const QRect inWindow(part->mapTo(&window, QPoint(0, 0)) * ratio, part->size() * ratio);
+            QVERIFY2(available.contains(inWindow.translated(origin)), name);
+        }
+        // The title band's close button, the window's one unnamed tool button.
+        const QList<QToolButton*> buttons = window.findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto close = std::find_if(buttons.begin(), buttons.end(),
+                                        [](QToolButton* button) { return button->objectName().isEmpty(); });
+        QVERIFY(close != buttons.end());
+        QVERIFY(available.contains(QRect((*close)->pos() * ratio, (*close)->size() * ratio).translated(origin)));
     }
 };
 

@@ -18,6 +18,7 @@
 #include "tests/support/tmpfs_mount.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QProcess>
@@ -121,6 +122,19 @@ qint64 bytesOf(const QString& text)
     const QString unit = parts.value(1);
     const double scale = unit == "GB" ? 1 << 30 : unit == "MB" ? 1 << 20 : unit == "KB" ? 1 << 10 : 1;
     return qint64(number * scale);
+}
+
+// Messages the window gives by itself are told before a run starts, where a
+// message during the run would hold the line for its five seconds: the first
+// status request's, and that of the reload after config.json is written, which
+// the end of a run does when the file is not yet as the window writes it.
+void settle(UIWorkload& window)
+{
+    QTRY_VERIFY(firstStatusTold(window));
+    const QByteArray before = TestSupport::readFile(modelsRoot() + "/config.json");
+    window.apply_settings();
+    if (TestSupport::readFile(modelsRoot() + "/config.json") != before)
+        QTRY_VERIFY(window.findChild<QLabel*>("labProgress")->text().contains("/bramo/v1/reload: "));
 }
 
 } // namespace
@@ -270,7 +284,7 @@ private slots:
     void cancelThreeTransfers()
     {
         UIWorkload window;
-        QTRY_VERIFY(firstStatusTold(window));
+        settle(window);
         check(window, "Slow");
         window.on_download_checked();
         QVERIFY(window.isBusy());
@@ -296,6 +310,61 @@ private slots:
         window.on_delete_checked();
         QVERIFY(!QFileInfo::exists(modelsRoot() + "/unet/slow1.bin.part"));
         QVERIFY2(line->text().startsWith("Deleted files: 3 ("), qPrintable(line->text()));
+    }
+
+    // A refusal while the files download stays as long as any message, five
+    // seconds, before the progress comes back in the normal colour; at the end
+    // of a run it keeps the rest of its time.
+    void refusalDuringARunCanBeRead()
+    {
+        const QStringList parts = {"unet/slow1.bin.part", "llm/slow2.bin.part", "lora/slow3.bin.part"};
+        const auto removeParts = [&] {
+            for (const QString& part : parts)
+                QFile::remove(modelsRoot() + "/" + part);
+        };
+        removeParts();
+        const auto cleanUp = qScopeGuard(removeParts);
+        UIWorkload window;
+        auto* line = window.findChild<QLabel*>("labProgress");
+        const QColor normal = window.palette().color(QPalette::WindowText);
+        const QColor red = Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red);
+        const QRegularExpression progress("^.+ of 3.0 MB \\(.+/sec\\)$");
+        settle(window);
+        check(window, "Slow");
+        window.on_download_checked();
+        QTRY_VERIFY_WITH_TIMEOUT(progress.match(line->text()).hasMatch(), 3000);
+
+        window.on_download_checked();
+        QElapsedTimer since;
+        since.start();
+        QCOMPARE(line->text(), QString("Already loading!"));
+        QCOMPARE(line->palette().color(QPalette::WindowText), red);
+        // When the progress shows again, and in which colour.
+        qint64 backAt = -1;
+        QColor colourThen;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (backAt < 0 && progress.match(line->text()).hasMatch()) {
+                backAt = since.elapsed();
+                colourThen = line->palette().color(QPalette::WindowText);
+            }
+        });
+        sampler.start(20);
+        QTRY_VERIFY_WITH_TIMEOUT(backAt >= 0, 8000);
+        sampler.stop();
+        // A coarse timer: Qt may fire it up to 5 % early.
+        QVERIFY2(backAt >= 4700, qPrintable(QString::number(backAt)));
+        QCOMPARE(colourThen, normal);
+        QVERIFY(window.isBusy());
+
+        // Told just before the run ends: it stays after it, then goes.
+        window.on_move_models_folder();
+        QCOMPARE(line->text(), QString("Loading in progress"));
+        window.on_cancel_loading();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
+        QVERIFY(line->isVisibleTo(&window));
+        QCOMPARE(line->text(), QString("Loading in progress"));
+        QTRY_VERIFY_WITH_TIMEOUT(!line->isVisibleTo(&window), 7000);
     }
 
     void buttonsStayOffWhileLoading()
@@ -432,7 +501,7 @@ private slots:
     {
         TestSupport::writeFile(modelsRoot() + "/unet/resumed.bin.part", QByteArray(resumedOnDisk, 'r'));
         UIWorkload window;
-        QTRY_VERIFY(firstStatusTold(window));
+        settle(window);
         check(window, "Mixed");
         // What is left to fetch: the part on disk counts.
         QVERIFY2(window.findChild<QPushButton*>("btnLoad")->text().endsWith(

@@ -143,6 +143,48 @@ private slots:
         QCOMPARE(keptInside(panelAbove, QPoint(283, -2), QSize(800, 802)), QPoint(283, 30));
         QCOMPARE(keptInside(panelAbove, centredOnScreen(panelAbove, QSize(1400, 800)), QSize(1400, 800)),
                  QPoint(0, 30));
+        // The screen with the larger part: the second's is taller, the panel takes the first's top.
+        const QRect first(0, 30, 1366, 738);
+        const QRect second(1366, 0, 1280, 1024);
+        QCOMPARE(screenHolding({first, second}, QRect(1330, 0, 100, 100), first), second);
+        QCOMPARE(screenHolding({first, second}, QRect(1300, 0, 100, 100), first), first);
+        QCOMPARE(screenHolding({first, second}, QRect(-500, 0, 100, 100), second), second);
+    }
+
+    // Two monitors: the first 1366x768 with a panel above, the second 1280x1024
+    // at its right. A box keeps to its parent's screen, or without a parent to
+    // the one it opens on.
+    void placementOnTwoScreens_data()
+    {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QRect>("over");
+        QTest::addColumn<QPoint>("expected");
+        // The box is 450x150.
+        QTest::newRow("over its parent on the second") << QRect(1500, 100, 700, 560) << QRect(1500, 100, 700, 560)
+                                                       << QPoint(1625, 305);
+        QTest::newRow("parent at the second's right edge")
+            << QRect(2300, 600, 340, 400) << QRect(2300, 600, 340, 400) << QPoint(2196, 725);
+        QTest::newRow("parent below the first's bottom") << QRect(1400, 800, 700, 220) << QRect(1400, 800, 700, 220)
+                                                         << QPoint(1525, 835);
+        QTest::newRow("parent mostly on the second") << QRect(1200, 100, 700, 560) << QRect(1200, 100, 700, 560)
+                                                     << QPoint(1366, 305);
+        QTest::newRow("parent mostly on the first") << QRect(1000, 100, 700, 560) << QRect(1000, 100, 700, 560)
+                                                    << QPoint(916, 305);
+        QTest::newRow("largest window on the other screen")
+            << QRect(1500, 100, 700, 560) << QRect(100, 100, 700, 560) << QPoint(1781, 437);
+        QTest::newRow("no parent, over a window on the second")
+            << QRect() << QRect(1500, 100, 700, 560) << QPoint(1625, 305);
+        QTest::newRow("no parent, no window") << QRect() << QRect() << QPoint(458, 324);
+        QTest::newRow("parent on no screen") << QRect(5000, 5000, 100, 100) << QRect() << QPoint(458, 324);
+    }
+    void placementOnTwoScreens()
+    {
+        QFETCH(QRect, owner);
+        QFETCH(QRect, over);
+        QFETCH(QPoint, expected);
+        const QRect first(0, 30, 1366, 738);
+        const QRect second(1366, 0, 1280, 1024);
+        QCOMPARE(dialogPosition({first, second}, first, owner, over, QSize(450, 150)), expected);
     }
 };
 

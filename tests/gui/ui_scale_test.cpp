@@ -69,29 +69,44 @@ private slots:
     }
 
     // The window's own size at its scale against the area left to windows.
+    // The window's own size at its scale against the area left to windows. With
+    // Qt's own factor for the screen (the user's, which stays) both are in Qt's
+    // pixels, the steps are quarters in the screen's, and the lowest scale is the
+    // design's size in them.
     void scaleToFitTheWindow_data()
     {
         QTest::addColumn<double>("scale");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("available");
+        QTest::addColumn<double>("ratio");
         QTest::addColumn<double>("expected");
-        QTest::newRow("fits") << 2.0 << QSize(1400, 1044) << QSize(1920, 1080) << 2.0;
-        QTest::newRow("fits exactly") << 1.5 << QSize(1366, 768) << QSize(1366, 768) << 1.5;
-        QTest::newRow("too tall at 1.5") << 1.5 << QSize(1050, 802) << QSize(1366, 768) << 1.25;
-        QTest::newRow("a pixel too tall") << 2.0 << QSize(1400, 1081) << QSize(1920, 1080) << 1.75;
-        QTest::newRow("down, never to the nearest") << 2.0 << QSize(1000, 1000) << QSize(1000, 970) << 1.75;
-        QTest::newRow("too wide") << 3.0 << QSize(2100, 1500) << QSize(1366, 1400) << 1.75;
-        QTest::newRow("never below 1") << 1.5 << QSize(1050, 802) << QSize(800, 600) << 1.0;
-        QTest::newRow("1 stays") << 1.0 << QSize(700, 540) << QSize(640, 480) << 1.0;
-        QTest::newRow("below 1 stays") << 0.8 << QSize(560, 432) << QSize(320, 240) << 0.8;
+        QTest::newRow("fits") << 2.0 << QSize(1400, 1044) << QSize(1920, 1080) << 1.0 << 2.0;
+        QTest::newRow("fits exactly") << 1.5 << QSize(1366, 768) << QSize(1366, 768) << 1.0 << 1.5;
+        QTest::newRow("too tall at 1.5") << 1.5 << QSize(1050, 802) << QSize(1366, 768) << 1.0 << 1.25;
+        QTest::newRow("a pixel too tall") << 2.0 << QSize(1400, 1081) << QSize(1920, 1080) << 1.0 << 1.75;
+        QTest::newRow("down, never to the nearest") << 2.0 << QSize(1000, 1000) << QSize(1000, 970) << 1.0 << 1.75;
+        QTest::newRow("too wide") << 3.0 << QSize(2100, 1500) << QSize(1366, 1400) << 1.0 << 1.75;
+        QTest::newRow("never below 1") << 1.5 << QSize(1050, 802) << QSize(800, 600) << 1.0 << 1.0;
+        QTest::newRow("1 stays") << 1.0 << QSize(700, 540) << QSize(640, 480) << 1.0 << 1.0;
+        QTest::newRow("below 1 stays") << 0.8 << QSize(560, 432) << QSize(320, 240) << 1.0 << 0.8;
+        // 1366x768 at Qt's factor 2 leaves 683x384 of its pixels.
+        QTest::newRow("factor 2, too tall") << 1.0 << QSize(714, 565) << QSize(683, 384) << 2.0 << 0.625;
+        QTest::newRow("factor 2, a step more") << 0.625 << QSize(475, 386) << QSize(683, 384) << 2.0 << 0.5;
+        QTest::newRow("factor 2, never below the design") << 1.0 << QSize(714, 565) << QSize(300, 200) << 2.0 << 0.5;
+        QTest::newRow("factor 2, the design stays") << 0.5 << QSize(431, 367) << QSize(300, 200) << 2.0 << 0.5;
+        QTest::newRow("factor 2, fits") << 1.0 << QSize(714, 565) << QSize(960, 600) << 2.0 << 1.0;
+        QTest::newRow("factor 1.5, too tall") << 1.0 << QSize(714, 558) << QSize(911, 512) << 1.5 << 1.25 / 1.5;
+        QTest::newRow("factor 1.5, never below the design") << 1.0 << QSize(714, 558) << QSize(300, 200) << 1.5
+                                                             << 1 / 1.5;
     }
     void scaleToFitTheWindow()
     {
         QFETCH(double, scale);
         QFETCH(QSize, size);
         QFETCH(QSize, available);
+        QFETCH(double, ratio);
         QFETCH(double, expected);
-        QCOMPARE(scaleToFit(scale, size, available), expected);
+        QCOMPARE(scaleToFit(scale, size, available, ratio), expected);
     }
 
     void defaultScaleOfDpi_data()
@@ -235,6 +250,24 @@ private slots:
         QCOMPARE(box->spacing(), 6);
         QCOMPARE(grid->rowMinimumHeight(2), 30);
         QCOMPARE(form->verticalSpacing(), 5);
+    }
+
+    // A layout without a spacing of its own has the look's, which depends on the
+    // controls beside each other (-1): below scale 1 it must not become 0.
+    void lookSpacingStaysTheLooks()
+    {
+        ModernShadow look;
+        QWidget widget;
+        widget.setStyle(&look);
+        auto* box = new QHBoxLayout(&widget);
+        box->addWidget(new QLabel(QStringLiteral("Storage")));
+        box->addWidget(new QPushButton(QStringLiteral("Cloud 1")));
+        QCOMPARE(box->spacing(), -1);
+        for (const double scale : {0.5, 0.625, 0.8, 2.0, 1.0}) {
+            scaleWidget(&widget, scale, false);
+            QCOMPARE(box->spacing(), -1);
+        }
+        QCOMPARE(box->property(Property::SpacingScaled).toInt(), -1);
     }
 
     void gridRowsThatNoLongerMatch()

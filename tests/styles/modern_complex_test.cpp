@@ -159,8 +159,9 @@ private slots:
                                  << int(ComboboxHoveredColor) << true << 1;
         QTest::newRow("hovered editable") << int(enabled(QStyle::State_MouseOver)) << true << 1
                                           << int(ComboboxHoveredColor) << true << 1;
+        // In the focus colour: a wider grey line alone did not show.
         QTest::newRow("focused") << int(enabled(QStyle::State_HasFocus)) << false << 1
-                                 << int(ComboboxNormalColor) << false << 2;
+                                 << int(ComboboxNormalColor) << true << 2;
         QTest::newRow("disabled pressed")
             << int(QStyle::State_Sunken) << false << 2 << int(ComboboxClickedColor) << false << 1;
     }

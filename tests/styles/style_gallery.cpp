@@ -1,11 +1,14 @@
 // The style gallery: a fixed set of widgets in every look at scales 1 and 2,
 // written as PNG files into the folder given on the command line, one picture
-// per group of widgets and one of the whole set.
+// per group of widgets, one of the whole set, and one of every control that
+// takes the keyboard focus, without and with it.
 //
 //   style_gallery <folder>   writes <folder>/<look>-<scale>x-<group>.png
 
 #include "gui/bramo_message_box.h"
 #include "gui/resource_bundles.h"
+#include "gui/ui_scale.h"
+#include "gui/widget_scaling.h"
 #include "styles/modern_shadow.h"
 #include "styles/style_factory.h"
 #include "styles/widget_properties.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,17 +27,20 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -275,6 +282,108 @@ std::unique_ptr<QMenu> makeMenu()
     return menu;
 }
 
+// Every kind of control that takes the keyboard focus, each without and with
+// it side by side, one row each: the picture to judge whether focus shows.
+QImage focusPicture()
+{
+    QWidget page;
+    page.setFocusPolicy(Qt::StrongFocus);
+    auto* grid = new QGridLayout(&page);
+    QList<QWidget*> controls;
+    const auto add = [&](QWidget* control) {
+        grid->addWidget(control, controls.size() / 4, controls.size() % 4);
+        controls.append(control);
+        return control;
+    };
+    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileDialogNewFolder);
+    add(new QPushButton(QStringLiteral("Button")));
+    auto* page1 = static_cast<QPushButton*>(add(new QPushButton(icon, QStringLiteral("Checked"))));
+    page1->setCheckable(true);
+    page1->setChecked(true);
+    static_cast<QPushButton*>(add(new QPushButton(QStringLiteral("Default"))))->setDefault(true);
+    auto* hovered = add(new QPushButton(QStringLiteral("Hovered")));
+    hovered->setAttribute(Qt::WA_UnderMouse);
+    auto* combo = static_cast<QComboBox*>(add(new QComboBox));
+    combo->addItems({QStringLiteral("English"), QStringLiteral("Русский")});
+    auto* editable = static_cast<QComboBox*>(add(new QComboBox));
+    editable->setEditable(true);
+    editable->addItem(QStringLiteral("Editable"));
+    static_cast<QDoubleSpinBox*>(add(new QDoubleSpinBox))->setValue(0.1);
+    add(new QLineEdit(QStringLiteral("18653")));
+    static_cast<QLineEdit*>(add(new QLineEdit(QStringLiteral("/models"))))->setReadOnly(true);
+    add(new QCheckBox(QStringLiteral("Check")));
+    static_cast<QCheckBox*>(add(new QCheckBox(QStringLiteral("Checked"))))->setChecked(true);
+    static_cast<QRadioButton*>(add(new QRadioButton(QStringLiteral("Radio"))))->setAutoExclusive(false);
+    auto* on = static_cast<QRadioButton*>(add(new QRadioButton(QStringLiteral("Selected"))));
+    on->setAutoExclusive(false);
+    on->setChecked(true);
+    auto* raised = static_cast<QToolButton*>(add(new QToolButton));
+    raised->setIcon(icon);
+    raised->setAutoRaise(true);
+    raised->setProperty("NoBG", true);
+    static_cast<QToolButton*>(add(new QToolButton))->setText(QStringLiteral("Tool"));
+    auto* checkedTool = static_cast<QToolButton*>(add(new QToolButton));
+    checkedTool->setText(QStringLiteral("Checked"));
+    checkedTool->setCheckable(true);
+    checkedTool->setChecked(true);
+    auto* tree = new QTreeWidget;
+    tree->setHeaderLabels({QStringLiteral("Model"), QStringLiteral("Status")});
+    tree->setAlternatingRowColors(true);
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new QTreeWidgetItem(tree, {QStringLiteral("Workload %1").arg(i + 1), QStringLiteral("Ready")});
+        item->setCheckState(0, i == 1 ? Qt::Checked : Qt::Unchecked);
+    }
+    tree->setCurrentItem(tree->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+    tree->setMaximumHeight(int(100 * currentScale()));
+    grid->addWidget(tree, controls.size() / 4 + 1, 0, 1, 2);
+    controls.append(tree);
+    auto* tabs = new QTabWidget;
+    tabs->addTab(new QWidget, QStringLiteral("Models"));
+    tabs->addTab(new QWidget, QStringLiteral("Server"));
+    tabs->setMaximumHeight(int(60 * currentScale()));
+    grid->addWidget(tabs, controls.size() / 4 + 1, 2, 1, 2);
+    controls.append(tabs->findChild<QTabBar*>());
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setValue(40);
+    grid->addWidget(slider, controls.size() / 4 + 2, 0, 1, 2);
+    controls.append(slider);
+
+    Bramo::Style::scaleWidgetToStyle(&page, true);
+    page.setAttribute(Qt::WA_DontShowOnScreen);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QApplication::processEvents();
+
+    const int margin = qMax(4, int(4 * currentScale()));
+    const auto crop = [&](QWidget* control, bool focused) {
+        if (focused)
+            control->setFocus(Qt::TabFocusReason);
+        else
+            page.setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QRect area(control->mapTo(&page, QPoint(0, 0)), control->size());
+        return page.grab(area.adjusted(-margin, -margin, margin, margin)).toImage();
+    };
+    QList<QPair<QImage, QImage>> rows;
+    int width = 0;
+    int height = 0;
+    for (QWidget* control : controls) {
+        rows.append({crop(control, false), crop(control, true)});
+        width = std::max(width, rows.last().first.width() * 2 + margin);
+        height += rows.last().first.height() + margin;
+    }
+    QImage sheet(width, height, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(page.palette().color(QPalette::Window));
+    QPainter painter(&sheet);
+    int y = 0;
+    for (const auto& [plain, focused] : rows) {
+        painter.drawImage(0, y, plain);
+        painter.drawImage(plain.width() + margin, y, focused);
+        y += plain.height() + margin;
+    }
+    return sheet;
+}
+
 bool save(const QImage& image, const QString& path)
 {
     if (image.save(path))
@@ -315,6 +424,7 @@ bool renderLook(const QString& look, double scale, const QString& folder)
                         QStringLiteral("Delete the 3 checked workloads from the models folder?"),
                         QMessageBox::Yes | QMessageBox::No, nullptr);
     ok = save(TestSupport::renderWidget(box), prefix + QStringLiteral("message-box.png")) && ok;
+    ok = save(focusPicture(), prefix + QStringLiteral("focus.png")) && ok;
     return ok;
 }
 

@@ -72,6 +72,10 @@ QColor TestLook::standardColor(QPalette::ColorGroup group, QPalette::ColorRole r
 
 QColor TestLook::extendedColor(int role)
 {
+    // The focus colour stands apart from every other, as the looks' does from
+    // their fills: a focus mark keeps it over any of them.
+    if (role == Bramo::Style::OnKeyBoardFocusColor)
+        return QColor(0, 116, 214);
     return QColor(250, role, 250);
 }
 
