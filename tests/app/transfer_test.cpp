@@ -1098,16 +1098,29 @@ private slots:
     {
         // An IPv4 listener whose queue is full takes no more connections: their
         // packets are dropped, as on a dead route. curl tries IPv4 first for "localhost".
-        const int dead = ::socket(AF_INET, SOCK_STREAM, 0);
-        QVERIFY(dead >= 0);
-        const auto closeDead = qScopeGuard([dead] { ::close(dead); });
+        // The port is the kernel's choice for IPv4 and may be another test's on
+        // IPv6: a few tries find one free on both.
+        int dead = -1;
+        const auto closeDead = qScopeGuard([&dead] {
+            if (dead >= 0)
+                ::close(dead);
+        });
         TestSupport::FaultServer live(faultBody);
-        QVERIFY(live.listen(QHostAddress::LocalHostIPv6));
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(live.port());
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        QVERIFY(::bind(dead, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
+        bool listening = false;
+        for (int attempt = 0; attempt < 20 && !listening; ++attempt) {
+            if (dead >= 0)
+                ::close(dead);
+            dead = ::socket(AF_INET, SOCK_STREAM, 0);
+            QVERIFY(dead >= 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof(address);
+            QVERIFY(::bind(dead, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
+            QVERIFY(::getsockname(dead, reinterpret_cast<sockaddr*>(&address), &length) == 0);
+            listening = live.listen(QHostAddress::LocalHostIPv6, ntohs(address.sin_port));
+        }
+        QVERIFY(listening);
         QVERIFY(::listen(dead, 0) == 0);
         std::vector<std::unique_ptr<QTcpSocket>> fillers;
         bool full = false;
