@@ -1,6 +1,7 @@
 #include "gui/bramo_application.h"
 
 #include "gui/app_icon.h"
+#include "gui/placement_keeper.h"
 #include "gui/resource_bundles.h"
 #include "gui/tls_warm_up.h"
 #include "gui/ui_scale.h"
@@ -56,6 +57,9 @@ BramoApplication::BramoApplication(int& argc, char** argv)
         code = systemLanguage();
     switchLanguage(code);
     qCDebug(lcKernel) << "BramoApplication ctor: lang done\n";
+
+    // Every window opens where the program puts it, whatever the window manager reports first.
+    installEventFilter(new Bramo::GUI::PlacementKeeper(this));
 
     QCoreApplication::setOrganizationName(companyName());
     QCoreApplication::setOrganizationDomain(companyDomain());

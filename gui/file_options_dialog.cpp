@@ -296,13 +296,6 @@ void FileOptionsDialog::paintEvent(QPaintEvent* event)
 
 void FileOptionsDialog::moveEvent(QMoveEvent* event)
 {
-    // A window manager may put the opening window at its frame's first place
-    // after it was centred: it goes back until the window manager reports it
-    // there, or the program moves it (a drag, maximising).
-    if (keepPlacement && event->spontaneous() && pos() != placement)
-        move(placement);
-    else if (keepPlacement && (event->spontaneous() || pos() != placement))
-        keepPlacement = false;
     fitShadowWindow();
     QDialog::moveEvent(event);
 }
@@ -339,8 +332,6 @@ void FileOptionsDialog::showEvent(QShowEvent* event)
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
     move(dialogPosition(screens, QGuiApplication::primaryScreen()->availableGeometry(), owner, over, size()));
-    placement = pos();
-    keepPlacement = true;
     QDialog::showEvent(event);
 }
 

@@ -85,9 +85,6 @@ private:
     int options = 0;
     QPointer<QMenu> titleMenu;
     bool composited = true;
-    // Where the dialog opened, kept until it is moved.
-    QPoint placement;
-    bool keepPlacement = false;
 };
 
 } // namespace Bramo::GUI

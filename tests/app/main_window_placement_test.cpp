@@ -1,5 +1,6 @@
 // The main window on a screen with a window manager: it opens centred each time,
 // and its size is its layout's, whatever the window manager or a message asks.
+#include "app/program_data.h"
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
@@ -13,11 +14,14 @@
 #include "tests/support/x_server.h"
 
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <xcb/xcb.h>
 
@@ -97,6 +101,14 @@ public:
         xcb_flush(connection);
     }
 
+    // Move it, as a pager or the user's window-manager key does.
+    void requestPosition(xcb_window_t window, const QPoint& position)
+    {
+        const uint32_t values[] = {uint32_t(position.x()), uint32_t(position.y())};
+        xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        xcb_flush(connection);
+    }
+
     QSize size(xcb_window_t window)
     {
         xcb_get_geometry_reply_t* reply =
@@ -108,6 +120,29 @@ public:
 
 private:
     xcb_connection_t* connection;
+};
+
+// What Qt reads when it asks for a window's place while the window manager's
+// frame still stands at the screen's corner: the window at 0,0. It comes with
+// the first report of a message box's place, before the box is exposed, as
+// openbox's reports do under load.
+class CornerReport : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWindow*>(watched);
+        const QWidget* box = QApplication::activeModalWidget();
+        if (sent || !window || event->type() != QEvent::Move || !event->spontaneous() || window->isExposed()
+            || !qobject_cast<const QMessageBox*>(box) || box->windowHandle() != window)
+            return false;
+        sent = true;
+        QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+            window, QRect(QPoint(0, 0), window->size()));
+        return false;
+    }
+
+    bool sent = false;
 };
 
 } // namespace
@@ -136,6 +171,23 @@ private slots:
             QVERIFY2((actual - centred).manhattanLength() <= 40,
                      qPrintable(QStringLiteral("start %1 at %2,%3").arg(start).arg(actual.x()).arg(actual.y())));
         }
+    }
+
+    // Once it is on the screen, a move by the window manager or another program
+    // is the user's: the window stays where it was put, the first time too.
+    void movedByOthersStays()
+    {
+        setUpService();
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(firstStatusTold(window));
+        const xcb_window_t id = xcb_window_t(window.winId());
+        const QPoint target = TestSupport::XServer::windowPosition(id) + QPoint(-120, 40);
+        XClient x;
+        x.requestPosition(id, target);
+        QTRY_COMPARE(window.pos(), target);
+        QTRY_COMPARE(TestSupport::XServer::windowPosition(id), target);
     }
 
     // Not resizable from its edges and without a maximise button: the window
@@ -204,6 +256,58 @@ private slots:
         QVERIFY(ranOn);
         QCOMPARE(last.count(), 0);
         QVERIFY(window.isVisible());
+    }
+
+    // The window's own box (a plain message box, its disk gone) opens over the
+    // window, even when the window manager first reports it in the corner.
+    void boxOpensOverTheWindow()
+    {
+        setUpService();
+        const QString gone = TestSupport::Sandbox::current().root() + "/unplugged/models";
+        auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        service->setValue("models-root-path", gone);
+        service->sync();
+        program_store().root = gone.toStdString();
+        const auto restore = qScopeGuard([&service] {
+            service->setValue("models-root-path", modelsRoot());
+            service->sync();
+            program_store().root = modelsRoot().toStdString();
+        });
+        CornerReport corner;
+        qApp->installEventFilter(&corner);
+
+        QRect box;
+        QRect boxOnScreen;
+        QElapsedTimer since;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown || !shown->windowHandle()->isExposed())
+                return;
+            if (!since.isValid())
+                since.start();
+            box = shown->geometry();
+            boxOnScreen = QRect(TestSupport::XServer::windowPosition(shown->winId()), shown->size());
+            // Where the X server has it may follow a moment later.
+            if (boxOnScreen != box && since.elapsed() < 5000)
+                return;
+            look.stop();
+            shown->done(QMessageBox::Ok);
+        });
+        look.start(20);
+
+        UIWorkload window;
+        window.show();
+        // The box shows from the window's first event loop run, in a loop of its own.
+        QTRY_VERIFY(!box.isNull() && !look.isActive());
+        qApp->removeEventFilter(&corner);
+        QVERIFY(corner.sent);
+        const QRect over(TestSupport::XServer::windowPosition(window.winId()), window.size());
+        QVERIFY2(over.contains(boxOnScreen) && qAbs(boxOnScreen.center().x() - over.center().x()) <= 16,
+                 qPrintable(QStringLiteral("box at %1,%2 over a window at %3,%4 %5x%6")
+                                .arg(boxOnScreen.x()).arg(boxOnScreen.y()).arg(over.x()).arg(over.y())
+                                .arg(over.width()).arg(over.height())));
+        QCOMPARE(box, boxOnScreen);
     }
 
     // As the program opens it: at the largest scale up to the one asked for at
