@@ -407,10 +407,11 @@ private slots:
     // never follows it, and the line hides five seconds later.
     void failedRunIsTold()
     {
-        // A key the program does not write: config.json is rewritten after the run.
+        // A models list that names what is not on disk: config.json is rewritten after the run.
         const quint16 port = closedPort();
-        TestSupport::writeFile(modelsRoot() + "/config.json",
-                               QString(R"({"server": {"listen-port": %1}, "old": 1})").arg(port).toUtf8());
+        TestSupport::writeFile(
+            modelsRoot() + "/config.json",
+            QString(R"({"server": {"listen-port": %1}, "models": [{"name": "gone"}]})").arg(port).toUtf8());
         UIWorkload window;
         QTRY_VERIFY(firstStatusTold(window));
         check(window, "Missing");
