@@ -353,11 +353,11 @@ private slots:
             row("portal page") << protocol << QString("portal/sized/") << whole << size << QByteArray() << qint64(0)
                                << int(Transfer::Failed) << qint64(0) << QByteArray()
                                << QStringLiteral("Transfer::received an answer of %1 bytes").arg(page) + ofTheFile;
-            // Complete by its chunks, or its stream's end: not cut off, just not the file.
+            // Without a length, told by the type it says it is, before a byte of it is written.
             row("portal page of no length")
-                << protocol << QString("portal/unsized/") << whole << size << QByteArray() << qint64(-1)
+                << protocol << QString("portal/unsized/") << whole << size << QByteArray() << qint64(0)
                 << int(Transfer::Failed) << qint64(0) << QByteArray()
-                << QStringLiteral("Transfer::received a complete answer of %1 bytes").arg(page) + ofTheFile;
+                << QStringLiteral("Transfer::received content type = text/html");
             row("portal page to a resume")
                 << protocol << QString("portal/sized/") << whole << size << whole.left(1000) << qint64(0)
                 << int(Transfer::Failed) << qint64(0) << whole.left(1000)
