@@ -111,6 +111,36 @@ QString withoutPasswords(QString text)
     return text.replace(password, QStringLiteral("\\1@"));
 }
 
+// Bytes a server sent, as a message can show them: quoted, without a
+// password, control and non-ASCII bytes escaped, cut after the first 100.
+QString quoted(const QByteArray& sent)
+{
+    constexpr int shownChars = 100;
+    const QString whole = withoutPasswords(QString::fromLatin1(sent));
+    QString text;
+    for (const QChar c : whole.left(shownChars)) {
+        if (c == QLatin1Char('\r'))
+            text += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\n'))
+            text += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            text += QStringLiteral("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() >= 0x7f)
+            text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    if (whole.size() > shownChars)
+        text += QStringLiteral("...");
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// What a Content-Type names before its parameters, in lower case.
+QByteArray mediaType(const QByteArray& contentType)
+{
+    return contentType.split(';').value(0).trimmed().toLower();
+}
+
 } // namespace
 
 TransferSession::TransferSession(Setup setup, std::unique_ptr<QFile> part,
@@ -254,6 +284,10 @@ int TransferSession::fetch(qint64 from)
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, long(gatherBytes));
         curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, curl_error);
+        // A header line curl refuses reaches the header callback never, its debug stream always.
+        curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, &TransferSession::on_debug);
+        curl_easy_setopt(handle, CURLOPT_DEBUGDATA, this);
+        curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &TransferSession::on_header_data);
         curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &TransferSession::on_body_data);
@@ -273,11 +307,18 @@ int TransferSession::fetch(qint64 from)
                 fail(tr("Too many redirects"));
                 break;
             }
+            // A Location curl cannot read comes as it was sent, neither resolved nor checked.
+            const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+            if (!target.isValid() || target.isRelative() || (web && target.host().isEmpty())) {
+                fail(tr("The answer of %1 is faulty: it sent a redirect to %2, which is no usable address")
+                         .arg(host(), quoted(QByteArray(next))));
+                break;
+            }
             if (url.startsWith("https:") && scheme == QLatin1String("http")) {
                 fail(tr("Insecure redirect"));
                 break;
             }
-            if (!target.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+            if (!web) {
                 fail(tr("Unsupported redirect to %1").arg(target.toString(QUrl::RemovePassword)));
                 break;
             }
@@ -306,6 +347,7 @@ bool TransferSession::perform(CURLM* multi)
     status_line.clear();
     head.clear();
     head_bytes = 0;
+    heard_line.clear();
     redirecting = false;
     status_checked = false;
     framed = false;
@@ -372,7 +414,11 @@ QString TransferSession::failure_reason(CURLcode code) const
         code == CURLE_SSL_CACERT_BADFILE && !certificate_error.isEmpty()
             ? certificate_error
             : withoutPasswords(QString::fromUtf8(curl_error[0] ? curl_error : curl_easy_strerror(code)));
-    const QString host = QUrl::fromEncoded(url).host();
+    const QString host = this->host();
+    // curl's word for a header line it refuses would blame this program.
+    if (code == CURLE_BAD_FUNCTION_ARGUMENT && !status_checked && !heard_line.isEmpty())
+        return tr("The answer of %1 is faulty: it sent the header line %2, which cannot be read")
+            .arg(host, quoted(heard_line));
     long proxy_status = 0;
     curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &proxy_status);
     QString text;
@@ -380,6 +426,9 @@ QString TransferSession::failure_reason(CURLcode code) const
         text = tr("The proxy asks for a user name and password");
     } else if (proxy_status >= 300) {
         text = tr("The proxy refused the connection to %1").arg(host);
+    } else if (std::strstr(curl_error, "chunked-encod")) {
+        // curl tells a broken chunk as a failed read, like a connection reset.
+        text = tr("The answer of %1 is faulty: it sent a malformed chunked body").arg(host);
     } else {
         switch (code) {
         case CURLE_COULDNT_RESOLVE_PROXY:
@@ -427,7 +476,12 @@ QString TransferSession::failure_reason(CURLcode code) const
 
 QString TransferSession::faulty_answer() const
 {
-    return tr("The answer of %1 is faulty").arg(QUrl::fromEncoded(url).host());
+    return tr("The answer of %1 is faulty").arg(host());
+}
+
+QString TransferSession::host() const
+{
+    return QUrl::fromEncoded(url).host();
 }
 
 CURLcode TransferSession::on_ssl_context(CURL*, void* context, void* session)
@@ -444,6 +498,17 @@ CURLcode TransferSession::take_ssl_context(SSL_CTX* context)
         return CURLE_SSL_CACERT_BADFILE;
     SSL_CTX_set1_cert_store(context, certificates.get());
     return CURLE_OK;
+}
+
+int TransferSession::on_debug(CURL*, curl_infotype type, char* data, size_t size, void* session)
+{
+    auto* self = static_cast<TransferSession*>(session);
+    if (type == CURLINFO_HEADER_IN && !self->status_checked) {
+        self->heard_line = QByteArray(data, int(size));
+        while (self->heard_line.endsWith('\n') || self->heard_line.endsWith('\r'))
+            self->heard_line.chop(1);
+    }
+    return 0;
 }
 
 size_t TransferSession::on_header_data(char* data, size_t size, size_t count, void* session)
@@ -471,9 +536,11 @@ size_t TransferSession::take_header(const QByteArray& line)
     while (text.endsWith('\n') || text.endsWith('\r'))
         text.chop(1);
     // curl ends the head at any line that starts with CR and takes the rest
-    // for the body, and takes "http/" in any case for a status line.
+    // for the body, takes "http/" in any case for a status line, and "HTTP/"
+    // and anything but a digit for "HTTP/1.0 200".
     const bool status = text.left(5).toUpper() == "HTTP/";
-    if ((line.startsWith('\r') && !text.isEmpty()) || (status && !text.startsWith("HTTP/"))) {
+    const bool versioned = text.startsWith("HTTP/") && text.size() > 5 && text.at(5) >= '0' && text.at(5) <= '9';
+    if ((line.startsWith('\r') && !text.isEmpty()) || (status && !versioned)) {
         fail(faulty_answer());
         return 0;
     }
@@ -585,6 +652,8 @@ bool TransferSession::check_whole_answer(qint64 length)
         }
         return false;
     }
+    if (!check_type())
+        return false;
     // A file that cannot be emptied would end up as old bytes followed by the whole file.
     // An empty file is left alone: ext4 writes a file truncated to nothing back to disk
     // when it is closed.
@@ -622,7 +691,18 @@ bool TransferSession::check_range()
         fail(tr("The server sent another part of the file than the one asked for"));
         return false;
     }
-    return true;
+    return check_type();
+}
+
+bool TransferSession::check_type()
+{
+    // Without a length a page cannot be told from a file cut off, but by what it says it is.
+    const QByteArray type = mediaType(header("content-type"));
+    if (!type.startsWith("text/") && type != "application/xhtml+xml")
+        return true;
+    qCritical("Transfer::received content type = %s", type.constData());
+    fail(tr("The server sent something other than the file"));
+    return false;
 }
 
 size_t TransferSession::take_body(const char* data, size_t size)

@@ -76,12 +76,16 @@ private:
     QString failure_reason(CURLcode code) const;
     // For an answer whose head cannot be read.
     QString faulty_answer() const;
+    // The host the request being made goes to.
+    QString host() const;
     // With `verified`, the part was complete and hashed before any request.
     void finish(int state, bool verified = false);
 
     // Each new TLS connection checks its server with the shared certificates.
     static CURLcode on_ssl_context(CURL* handle, void* context, void* session);
     CURLcode take_ssl_context(ssl_ctx_st* context);
+    // Sees each line of the head before curl takes it, the ones it refuses too.
+    static int on_debug(CURL* handle, curl_infotype type, char* data, size_t size, void* session);
     static size_t on_header_data(char* data, size_t size, size_t count, void* session);
     static size_t on_body_data(char* data, size_t size, size_t count, void* session);
     size_t take_header(const QByteArray& line);
@@ -92,6 +96,8 @@ private:
     // Whether a 200 may replace what the part holds, and a 206 continue it.
     bool check_whole_answer(qint64 length);
     bool check_range();
+    // An answer that says it is text is a page, never a model file.
+    bool check_type();
     // After an answer curl read to its end: one complete by its own framing
     // but short of the file was not the file.
     void check_answer_end();
@@ -124,6 +130,8 @@ private:
     qint64 present = 0;
     QByteArray url;
     QByteArray status_line;
+    // The last line of the head that came, whether curl took it or not.
+    QByteArray heard_line;
     // Bytes of the answer's head so far.
     qint64 head_bytes = 0;
     QList<QPair<QByteArray, QByteArray>> head;

@@ -136,6 +136,18 @@
         <translation>Ответ %1 ошибочен</translation>
     </message>
     <message>
+        <source>The answer of %1 is faulty: it sent the header line %2, which cannot be read</source>
+        <translation>Ответ %1 ошибочен: в нём строка заголовка %2, которую невозможно прочитать</translation>
+    </message>
+    <message>
+        <source>The answer of %1 is faulty: it sent a redirect to %2, which is no usable address</source>
+        <translation>Ответ %1 ошибочен: он перенаправляет на %2, а это непригодный адрес</translation>
+    </message>
+    <message>
+        <source>The answer of %1 is faulty: it sent a malformed chunked body</source>
+        <translation>Ответ %1 ошибочен: тело ответа неверно разбито на части (chunked)</translation>
+    </message>
+    <message>
         <source>The download from %1 failed</source>
         <translation>Загрузка с %1 не удалась</translation>
     </message>

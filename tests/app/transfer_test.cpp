@@ -264,6 +264,19 @@ private slots:
                                           "Content-Range: bytes 1000-199999/200000\r\n"));
         faults.answer("/range-from-0", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-199999/200000\r\n"
                                            + length + close + "\r\n" + faultBody);
+        // Pages that no length frames: read to the close, or sent in the identity coding.
+        faults.answer("/page-to-the-close",
+                      "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=UTF-8\r\n" + close + "\r\n" + page);
+        faults.answer("/identity-page", "HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\nContent-Type: Text/Plain\r\n"
+                                            + close + "\r\n" + page);
+        faults.answer("/xhtml-range",
+                      rest("Content-Type: application/xhtml+xml\r\nContent-Range: bytes 1000-199999/200000\r\n"));
+        faults.answer("/unversioned-status", "HTTP/x 404 Not Found\r\n" + length + close + "\r\n" + faultBody);
+        faults.answer("/cr-in-name", "HTTP/1.1 200 OK\r\nX-Note\rTrace: 1\r\n" + length + close + "\r\n" + faultBody);
+        faults.answer("/unreadable-location", "HTTP/1.1 302 Found\r\nLocation: http://user:secret@[::1/f.gguf\r\n"
+                                                  "Content-Length: 0\r\n" + close + "\r\n");
+        faults.answer("/bad-chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n" + close + "\r\n1000\r\n"
+                                        + faultBody.left(4096) + "\r\nzz\r\n" + faultBody.mid(4096) + "\r\n0\r\n\r\n");
         faults.answer("/lower-case-status", "hTTP/1.1 200 OK\r\n" + length + close + "\r\n" + faultBody);
         faults.answer("/lone-cr", "HTTP/1.1 200 OK\r\n\r" + length + close + "\r\n" + faultBody);
         faults.answer("/cr-colon", "HTTP/1.1 200 OK\r\n\r:\r\n" + length + close + "\r\n" + faultBody);
@@ -340,11 +353,11 @@ private slots:
             row("portal page") << protocol << QString("portal/sized/") << whole << size << QByteArray() << qint64(0)
                                << int(Transfer::Failed) << qint64(0) << QByteArray()
                                << QStringLiteral("Transfer::received an answer of %1 bytes").arg(page) + ofTheFile;
-            // Complete by its chunks, or its stream's end: not cut off, just not the file.
+            // Without a length, told by the type it says it is, before a byte of it is written.
             row("portal page of no length")
-                << protocol << QString("portal/unsized/") << whole << size << QByteArray() << qint64(-1)
+                << protocol << QString("portal/unsized/") << whole << size << QByteArray() << qint64(0)
                 << int(Transfer::Failed) << qint64(0) << QByteArray()
-                << QStringLiteral("Transfer::received a complete answer of %1 bytes").arg(page) + ofTheFile;
+                << QStringLiteral("Transfer::received content type = text/html");
             row("portal page to a resume")
                 << protocol << QString("portal/sized/") << whole << size << whole.left(1000) << qint64(0)
                 << int(Transfer::Failed) << qint64(0) << whole.left(1000)
@@ -518,6 +531,30 @@ private slots:
             << "/lone-cr" << none << false << failed << 0 << faulty << QString();
         QTest::newRow("header line of CR and colon")
             << "/cr-colon" << none << false << failed << 0 << faulty << QString();
+        QTest::newRow("status line without a version")
+            << "/unversioned-status" << none << false << failed << 0 << faulty << QString();
+        // What curl refuses or cannot read is told as the server's, with what it sent.
+        QTest::newRow("CR in a header's name")
+            << "/cr-in-name" << none << false << failed << 0
+            << faulty + ": it sent the header line \"X-Note\\rTrace: 1\", which cannot be read" << QString();
+        QTest::newRow("Location curl cannot read")
+            << "/unreadable-location" << none << false << failed << 0
+            << faulty + ": it sent a redirect to \"http://user@[::1/f.gguf\", which is no usable address" << QString();
+        // What came in the chunks before the broken one is a clean start of the file.
+        QTest::newRow("malformed chunk")
+            << "/bad-chunk" << none << false << failed << 4096
+            << faulty + ": it sent a malformed chunked body (Illegal or missing hexadecimal sequence in chunked-encoding)"
+            << QString();
+        // Without a length a page is told from a file cut off by the type it says it is.
+        const QString type = "Transfer::received content type = ";
+        QTest::newRow("page read to the close")
+            << "/page-to-the-close" << none << false << failed << 0 << notTheFile << type;
+        QTest::newRow("page read to the close, with a digest")
+            << "/page-to-the-close" << none << true << failed << 0 << notTheFile << type;
+        QTest::newRow("page in the identity coding")
+            << "/identity-page" << none << false << failed << 0 << notTheFile << type;
+        QTest::newRow("206 that says it is a page")
+            << "/xhtml-range" << resumed << false << failed << 1000 << notTheFile << type;
     }
     void survivesFaultsOfTheServer()
     {
