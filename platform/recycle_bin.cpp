@@ -107,9 +107,10 @@ int moveWithRecord(const QByteArray& source, const QByteArray& trash, const QByt
 bool moveToRecycleBin(const QString& path, RecycleFailure* failure)
 {
     const QFileInfo info(path);
+    if (!info.exists())
+        return failWithErrno(failure, ENOENT);
     if (!info.isFile())
-        return fail(failure, info.exists() ? QStringLiteral("Not a regular file")
-                                           : QString::fromLocal8Bit(std::strerror(ENOENT)));
+        return fail(failure, QStringLiteral("Not a regular file"));
     // The home trash lives there, and the disk it is on decides which trash takes the file.
     const QString data = shellFolder(ShellFolder::LocalAppData);
     if (data.isEmpty() || !QDir().mkpath(data))
