@@ -1,11 +1,11 @@
 #include "platform/file_move.h"
 
 #include "platform/last_error.h"
+#include "platform/rename_no_replace.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,31 +125,18 @@ bool moveFile(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
+    switch (const int error = renameNoReplace(source, target)) {
+    case 0:
         setLastError(ErrorSuccess);
         return true;
-    }
-    switch (errno) {
     case EEXIST:
         return failExisting();
     case ENOENT:
         return failMissing(source);
     case EXDEV:
         break;
-    case EINVAL: {
-        // A file system without RENAME_NOREPLACE: check, then rename.
-        if (exists(target))
-            return failExisting();
-        if (rename(source.constData(), target.constData()) == 0) {
-            setLastError(ErrorSuccess);
-            return true;
-        }
-        if (errno != EXDEV)
-            return fail(errno);
-        break;
-    }
     default:
-        return fail(errno);
+        return fail(error);
     }
     if (!copyThenRemove(source, target))
         return false;

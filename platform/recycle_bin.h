@@ -1,6 +1,8 @@
 // Stands in for SHFileOperationW's delete to the Recycle Bin: the file goes to
 // the freedesktop.org trash of the user ($XDG_DATA_HOME/Trash, or the trash
 // folder of the user's own on the file's disk), from where it can be restored.
+// Each file's record names where it was as every trash program reads it back:
+// percent-encoded, and from the disk's top in a disk's own trash.
 // Where no trash can take it the file stays: nothing is deleted for good.
 #pragma once
 

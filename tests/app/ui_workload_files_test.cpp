@@ -13,10 +13,13 @@
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tmpfs_mount.h"
+#include "tests/support/trash_records.h"
 
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -208,6 +211,52 @@ private slots:
                              "yours, and none can be made in " + disk);
         QCOMPARE(status, QString("Ready"));
         QCOMPARE(QDir(trashFile(QString())).entryList(QDir::Files), trashed);
+    }
+
+    // A models folder whose name a raw trash record would garble: each deleted
+    // file's record names where it was, in the home trash and in a disk's own.
+    void deletedFilesRecordWhereTheyWere_data()
+    {
+        QTest::addColumn<bool>("ownDisk");
+        QTest::newRow("home trash") << false;
+        QTest::newRow("the disk's own trash") << true;
+    }
+    void deletedFilesRecordWhereTheyWere()
+    {
+        QFETCH(bool, ownDisk);
+        const QString disk = sandboxPath("disk");
+        std::unique_ptr<TestSupport::TmpfsMount> mount;
+        if (ownDisk) {
+            mount = std::make_unique<TestSupport::TmpfsMount>(disk);
+            if (!mount->mounted())
+                QSKIP("cannot mount a tmpfs here (needs root)");
+        }
+        const QString top = ownDisk ? disk : TestSupport::Sandbox::current().dataHome();
+        const QString trash = ownDisk ? disk + "/.Trash-" + QString::number(getuid()) : top + "/Trash";
+        const QString root = (ownDisk ? disk : sandboxPath("named")) + "/Модели %41 %2F #1\n2";
+        useModelsFolder(root);
+        const QStringList files{root + "/unet/v1-5-pruned-emaonly.safetensors",
+                                root + "/ipa/ip-adapter_sd15.safetensors",
+                                root + "/clipv/ip-adapter-image-encoder-vit-h.safetensors"};
+        placeFile(root, "unet", "v1-5-pruned-emaonly.safetensors", 4265146304);
+        placeFile(root, "ipa", "ip-adapter_sd15.safetensors", 44642768);
+        placeFile(root, "clipv", "ip-adapter-image-encoder-vit-h.safetensors", 2528373448);
+        QString line;
+        {
+            UIWorkload window;
+            auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
+            model->setData(workloadRow(model, "SD 1.5 IP-Adapter"), Qt::Checked, Qt::CheckStateRole);
+            window.on_delete_checked();
+            line = window.findChild<QLabel*>("labProgress")->text();
+        }
+        useModelsFolder(modelsRoot());
+        QCOMPARE(line, "Deleted files: 3 (" + format_size(4265146304 + 44642768 + 2528373448) + ")");
+        const QMap<QString, QString> trashed = TestSupport::trashedFrom(trash, top);
+        for (const QString& file : files) {
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+            QCOMPARE(trashed.keys(file).size(), 1);
+        }
+        QDir(root).removeRecursively();
     }
 
     void moveWithinOneFileSystem()

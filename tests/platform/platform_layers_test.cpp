@@ -6,12 +6,15 @@
 #include "platform/service_control.h"
 #include "tests/support/test_main.h"
 #include "tests/support/tmpfs_mount.h"
+#include "tests/support/trash_records.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+
+#include <memory>
 
 #include <cerrno>
 #include <cstdio>
@@ -148,6 +151,58 @@ private slots:
         const QString trash = TestSupport::Sandbox::current().dataHome() + "/Trash/files/ae.safetensors";
         QCOMPARE(TestSupport::readFile(trash), QByteArray("weights"));
         QVERIFY(!Platform::moveToRecycleBin(file));
+    }
+
+    // Each record reads back as where its file was, in the home trash and in a
+    // disk's own trash (there from the disk's top), also for a name the trash
+    // holds already.
+    void recycleBinRecords_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("trash");
+        const QStringList names{"%41", "%2F", "#1", " two  spaces ", "Модели", "new\nline", "Модели %41 %2F #1"};
+        for (const char* trash : {"home", "disk"}) {
+            for (const QString& name : names)
+                QTest::addRow("%s %s", trash, qPrintable(QString(name).replace("\n", "\\n"))) << name << QString(trash);
+        }
+        QTest::newRow("shared trash on the disk") << "Модели %41 %2F #1" << "shared";
+    }
+    void recycleBinRecords()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, trash);
+        const QString disk = sandboxPath("trash-disk");
+        std::unique_ptr<TestSupport::TmpfsMount> ownDisk;
+        QString base = sandboxPath("trash-home");
+        QString top = TestSupport::Sandbox::current().dataHome();
+        QString trashFolder = top + "/Trash";
+        if (trash != "home") {
+            ownDisk = std::make_unique<TestSupport::TmpfsMount>(disk);
+            if (!ownDisk->mounted())
+                QSKIP("cannot mount a tmpfs here (needs root)");
+            base = top = disk;
+            trashFolder = disk + "/.Trash-" + QString::number(getuid());
+            if (trash == "shared") {
+                QVERIFY(QDir().mkpath(disk + "/.Trash"));
+                QCOMPARE(::chmod(QFile::encodeName(disk + "/.Trash"), 01777), 0);
+                trashFolder = disk + "/.Trash/" + QString::number(getuid());
+            }
+        }
+        const QString file = base + "/" + folder + "/vae/ae.safetensors";
+        for (const char* content : {"first", "second"}) {
+            TestSupport::writeFile(file, content);
+            QVERIFY(Platform::moveToRecycleBin(file));
+        }
+        QVERIFY(!QFileInfo::exists(file));
+        const QMap<QString, QString> trashed = TestSupport::trashedFrom(trashFolder, top);
+        const QStringList entries = trashed.keys(file);
+        QCOMPARE(entries.size(), 2);
+        QStringList contents;
+        for (const QString& entry : entries)
+            contents << TestSupport::readFile(trashFolder + "/files/" + entry);
+        contents.sort();
+        QCOMPARE(contents, QStringList({"first", "second"}));
+        QDir(base + "/" + folder).removeRecursively();
     }
 
     void serviceControl()
