@@ -99,10 +99,12 @@ private slots:
         const quint16 port = freePort();
         writeConfig(port, "%1 модель %3");
         service->start();
-        QVERIFY2(waitForLog("configuration " + configPath.toUtf8() + ": default model \"%1 модель %3\", "
-                            "0 installed workloads\n"),
+        QVERIFY(waitForLog("listening on 127.0.0.1:" + QByteArray::number(port)));
+        QVERIFY2(log.contains("configuration " + configPath.toUtf8() + ": default model \"%1 модель %3\", "
+                              "0 installed workloads\n"),
                  log.constData());
-        QVERIFY(get(port, "%251%20%D0%B6%252").endsWith("Not Found"));
+        const QByteArray answer = get(port, "%251%20%D0%B6%252");
+        QVERIFY2(answer.endsWith("Not Found"), answer.constData());
         QVERIFY2(waitForLog("GET /%1 ж%2 -> 404\n"), log.constData());
     }
 
