@@ -145,10 +145,8 @@ void TransferWriter::write_loop()
         if (done != chunk.size()) {
             auto failed = std::make_unique<Failure>();
             failed->log = QStringLiteral("Error writing %1: %2 of %3 bytes written, %4")
-                              .arg(file.fileName())
-                              .arg(done)
-                              .arg(chunk.size())
-                              .arg(file.errorString());
+                              .arg(file.fileName(), QString::number(done), QString::number(chunk.size()),
+                                   file.errorString());
             failed->reason = tr("Error writing %1: %2").arg(file.fileName(), file.errorString());
             fail(std::move(failed));
         }
@@ -255,10 +253,8 @@ std::unique_ptr<TransferWriter::Failure> TransferWriter::hash_part(qint64 bytes)
         return nullptr;
     auto failed = std::make_unique<Failure>();
     failed->log = QStringLiteral("Error reading %1: %2 of %3 bytes read, %4")
-                      .arg(file.fileName())
-                      .arg(bytes - left)
-                      .arg(bytes)
-                      .arg(part.errorString());
+                      .arg(file.fileName(), QString::number(bytes - left), QString::number(bytes),
+                           part.errorString());
     failed->reason = tr("Error reading %1: %2").arg(file.fileName(), part.errorString());
     return failed;
 }

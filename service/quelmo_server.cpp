@@ -41,8 +41,8 @@ QuelmoServer::QuelmoServer()
     http.set_keep_alive_max_count(1);
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
         log_line(QStringLiteral("%1 %2 -> %3")
-                     .arg(QString::fromStdString(req.method), QString::fromStdString(req.path))
-                     .arg(res.status));
+                     .arg(QString::fromStdString(req.method), QString::fromStdString(req.path),
+                          QString::number(res.status)));
     });
 }
 
@@ -60,8 +60,7 @@ void QuelmoServer::reload()
     const std::size_t installed =
         models != document.end() && models->is_array() ? models->size() : 0;
     log_line(QStringLiteral("configuration %1: default model \"%2\", %3 installed workloads")
-                 .arg(path, QString::fromStdString(settings.default_model))
-                 .arg(installed));
+                 .arg(path, QString::fromStdString(settings.default_model), QString::number(installed)));
 }
 
 bool QuelmoServer::bind()
@@ -77,12 +76,11 @@ bool QuelmoServer::bind()
     if (!http.bind_to_port(ip, port)) {
         const int error = errno;
         log_line(QStringLiteral("cannot listen on %1:%2: %3")
-                     .arg(QString::fromStdString(ip))
-                     .arg(port)
-                     .arg(QString::fromLocal8Bit(error ? std::strerror(error) : "unknown reason")));
+                     .arg(QString::fromStdString(ip), QString::number(port),
+                          QString::fromLocal8Bit(error ? std::strerror(error) : "unknown reason")));
         return false;
     }
-    log_line(QStringLiteral("listening on %1:%2").arg(QString::fromStdString(ip)).arg(port));
+    log_line(QStringLiteral("listening on %1:%2").arg(QString::fromStdString(ip), QString::number(port)));
     return true;
 }
 

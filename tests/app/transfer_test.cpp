@@ -5,6 +5,7 @@
 #include "tests/support/nginx_server.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/test_main.h"
+#include "tests/support/tmpfs_mount.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -1308,6 +1309,44 @@ private slots:
         QCOMPARE(ends.value(transfer).error, QStringLiteral("Error writing %1: %2").arg(part, reason));
         if (!deviceFull)
             QCOMPARE(TestSupport::readFile(part), whole.left(int(written)));
+    }
+
+    // A path is told as it is: a %1 or %2 in a folder's name takes no other
+    // text's place, neither in the log nor in the window.
+    void pathsAreToldAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("%1 before %2") << QString("Диск F %1/нейросети %2 'ж'");
+        QTest::newRow("%2 before %1") << QString("%4 Новая папка %2F 0 %1");
+    }
+    void pathsAreToldAsTheyAre()
+    {
+        QFETCH(QString, folder);
+        const QString root = models->filePath(folder);
+        const TestSupport::TmpfsMount small(root, 128 * 1024);
+        if (!small.mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        store.reset(new ModelStore(root.toStdString()));
+
+        const GNN::ModelFile blocked = modelFile("dir.gguf", 100, nginx.url("dir.gguf"));
+        const QString opening = "Error opening " + targetOf(blocked);
+        QVERIFY(QDir().mkpath(targetOf(blocked)));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression('^' + QRegularExpression::escape(opening) + '$'));
+        QVERIFY(!start(blocked));
+        QCOMPARE(errors, QStringList{opening});
+
+        // More than the disk holds.
+        const QByteArray whole = pattern(1 << 20);
+        TestSupport::writeFile(nginx.root() + "/large.gguf", whole);
+        const GNN::ModelFile file = modelFile("large.gguf", whole.size(), nginx.url("large.gguf"));
+        const QString writing = "Error writing " + partOf(file) + ": ";
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression('^' + QRegularExpression::escape(writing)
+                                                + "\\d+ of \\d+ bytes written, No space left on device$"));
+        Transfer* transfer = start(file);
+        QVERIFY(transfer && waitForEnd(transfer));
+        QCOMPARE(ends.value(transfer).state, int(Transfer::Failed));
+        QCOMPARE(ends.value(transfer).error, writing + "No space left on device");
     }
 
     // Six at once, each on its own connection and writer: every file whole

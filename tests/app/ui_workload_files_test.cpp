@@ -511,10 +511,11 @@ private slots:
     }
 
     // Moving a models folder whose disk is gone points the service and the
-    // program at the new folder, and tells that no files came along.
+    // program at the new folder, and tells that no files came along. The
+    // message names both folders as they are, a %1 or %2 in them too.
     void moveOfAMissingModelsFolder()
     {
-        const QString disk = sandboxPath("gone");
+        const QString disk = sandboxPath("Диск F %2 gone");
         TestSupport::TmpfsMount gone(disk);
         if (!gone.mounted())
             QSKIP("cannot mount a tmpfs here (needs root)");
@@ -522,7 +523,7 @@ private slots:
         useModelsFolder(root);
         TestSupport::writeFile(root + "/config.json", serverConfig(closedPort()));
         QVERIFY(gone.unmount());
-        const QString target = sandboxPath("new-models");
+        const QString target = sandboxPath("новые %1 models");
         QDir().mkpath(target);
         {
             UIWorkload window;

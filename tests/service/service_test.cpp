@@ -2,6 +2,7 @@
 #include "tests/app/model_fixtures.h"
 #include "tests/support/test_main.h"
 
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -85,6 +86,26 @@ private slots:
         QVERIFY2(said.contains("cannot listen on 127.0.0.1:" + QByteArray::number(port) + ": Address already in use"),
                  said.constData());
         QCOMPARE(get(port, ""), QByteArray("running"));
+    }
+
+    // A path, a model's name and a request's path are logged as they are: a %1
+    // or %2 in them takes no other text's place.
+    void logsTextsAsTheyAre()
+    {
+        const QString folder = dir->filePath("Новая папка %2F 0 %1");
+        QVERIFY(QDir().mkpath(folder));
+        configPath = folder + "/config.json";
+        setServiceValues(configPath, QString());
+        const quint16 port = freePort();
+        writeConfig(port, "%1 модель %3");
+        service->start();
+        QVERIFY(waitForLog("listening on 127.0.0.1:" + QByteArray::number(port)));
+        QVERIFY2(log.contains("configuration " + configPath.toUtf8() + ": default model \"%1 модель %3\", "
+                              "0 installed workloads\n"),
+                 log.constData());
+        const QByteArray answer = get(port, "%251%20%D0%B6%252");
+        QVERIFY2(answer.endsWith("Not Found"), answer.constData());
+        QVERIFY2(waitForLog("GET /%1 ж%2 -> 404\n"), log.constData());
     }
 
     void install()
