@@ -505,16 +505,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(statusText(window), QString("Running"), 8000);
     }
 
-    // Another program's service on the port: this window's own cannot listen,
-    // says why, and the window neither claims the other one as its service.
+    // Another program's service on the port (one started by hand, not the
+    // registered one): this window's own cannot listen, says why, and the window
+    // neither claims the other one as its service nor sends it what is meant
+    // for its own.
     void portTakenByAnotherService()
     {
         QProcess other;
         other.setProgram(STAND_IN_SERVICE);
-        other.setProcessChannelMode(QProcess::ForwardedChannels);
+        other.setProcessChannelMode(QProcess::MergedChannels);
         other.start();
         QTRY_VERIFY_WITH_TIMEOUT(listening(port), 5000);
+        QByteArray said;
         registerStandIn(true);
+        const QString base = QString("http://127.0.0.1:%1/").arg(port);
         {
             UIWorkload window;
             window.show();
@@ -525,10 +529,23 @@ private slots:
             QCOMPARE(statusText(window), QString("Stopped"));
             QTest::qWait(4000);
             QCOMPARE(statusText(window), QString("Stopped"));
+
+            QTest::mouseClick(window.findChild<QPushButton*>("btnFree"), Qt::LeftButton);
+            QCOMPARE(messageLine(window), base + "bramo/v1/free-resources: The service is not running");
+            QVERIFY(messageIsRed(window));
+            window.server_reload();
+            QCOMPARE(messageLine(window), base + "bramo/v1/reload: The service is not running");
+            // The status request is the only one that reaches the other program.
+            const int asked = (said += other.readAll()).count("GET / -> 200");
+            window.check_server_status();
+            QTRY_VERIFY_WITH_TIMEOUT((said += other.readAll()).count("GET / -> 200") > asked, 5000);
+            QVERIFY2(!said.contains("/bramo/v1/"), said.constData());
         }
         {
             UIWorkload window;
-            QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), QString("Another program answers on port %1").arg(port), 5000);
+            const QString refused = base + QString(": The service is not running; another program answers on "
+                                                   "port %1").arg(port);
+            QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), refused, 5000);
             QCOMPARE(statusText(window), QString("No response"));
         }
         other.terminate();
