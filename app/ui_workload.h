@@ -84,6 +84,12 @@ public:
     void on_progress_timer();
     void on_transfer_done(Transfer* transfer);
 
+    // Another window or program may have moved the models folder or the
+    // service's port since the window last looked: the window takes them up,
+    // keeps the user's unapplied port, and says so. True when the models
+    // folder changed.
+    bool follow_others();
+
     // Deletion and the models folder move.
     void on_delete_checked();
     void on_move_models_folder();

@@ -425,6 +425,14 @@ bramo-quelmo --install [папка моделей]</translation>
         <translation>Служба не запущена; на порту %1 отвечает другая программа</translation>
     </message>
     <message>
+        <source>Another program moved the models folder to %1</source>
+        <translation>Другая программа перенесла папку моделей в %1</translation>
+    </message>
+    <message>
+        <source>Another program moved the service to port %1</source>
+        <translation>Другая программа перевела службу на порт %1</translation>
+    </message>
+    <message>
         <source>Restarting...</source>
         <translation>Перезапуск...</translation>
     </message>
