@@ -73,36 +73,50 @@ QString file_error(const char* what, const QString& path, const QString& reason)
     return QCoreApplication::translate("UIWorkload", what).arg(path, reason);
 }
 
-} // namespace
-
-json read_config_json(bool quiet, QString* unreadable)
+// The document at `path`: null when there is no file, it is empty, or it cannot
+// be used; then `unreadable` or `problem` tells why, when it is known.
+json config_document(const QString& path, QString* unreadable, std::string* problem)
 {
-    const QString path = config_file_path();
     if (!QFileInfo::exists(path))
         return nullptr;
     QString error;
     const QByteArray bytes = read_all_bytes(path, &error);
     if (!error.isEmpty()) {
-        const QString text = file_error(QT_TRANSLATE_NOOP("UIWorkload", "Error reading %1: %2"), path, error);
-        if (quiet)
-            qCritical().noquote() << text;
-        else
-            show_file_error(text);
-        if (unreadable)
-            *unreadable = text;
+        *unreadable = file_error(QT_TRANSLATE_NOOP("UIWorkload", "Error reading %1: %2"), path, error);
         return nullptr;
     }
     if (bytes.isEmpty())
         return nullptr;
-    std::string problem;
     try {
         json document = parse_json(bytes);
         if (document.is_object() || without_content(document))
             return document;
-        problem = json_type_error(document, "object").what();
+        *problem = json_type_error(document, "object").what();
     } catch (const std::exception& e) {
-        problem = e.what();
+        *problem = e.what();
     }
+    return nullptr;
+}
+
+} // namespace
+
+json read_config_json(bool quiet, QString* unreadable)
+{
+    const QString path = config_file_path();
+    QString error;
+    std::string problem;
+    const json document = config_document(path, &error, &problem);
+    if (!error.isEmpty()) {
+        if (quiet)
+            qCritical().noquote() << error;
+        else
+            show_file_error(error);
+        if (unreadable)
+            *unreadable = error;
+        return nullptr;
+    }
+    if (problem.empty())
+        return document;
     keep_rejected(path);
     if (quiet)
         qCritical().noquote() << "Error parsing" << path << QString::fromStdString(problem);
@@ -111,17 +125,31 @@ json read_config_json(bool quiet, QString* unreadable)
     return nullptr;
 }
 
-bool settings_from_config_json(const json& document, ServerConfig& settings)
+json peek_config_json()
+{
+    QString unreadable;
+    std::string problem;
+    return config_document(config_file_path(), &unreadable, &problem);
+}
+
+std::optional<ServerConfig> config_json_settings(const json& document, std::string* problem)
 {
     if (without_content(document))
-        return false;
+        return std::nullopt;
+    if (document.is_object() && document.contains("server"))
+        return ServerConfig::from_json(document.at("server"), problem);
+    ServerConfig settings = ServerConfig::from_json(document, problem);
+    settings.clear_extra();
+    return settings;
+}
+
+bool settings_from_config_json(const json& document, ServerConfig& settings)
+{
     std::string problem;
-    if (document.is_object() && document.contains("server")) {
-        settings = ServerConfig::from_json(document.at("server"), &problem);
-    } else {
-        settings = ServerConfig::from_json(document, &problem);
-        settings.clear_extra();
-    }
+    const std::optional<ServerConfig> read = config_json_settings(document, &problem);
+    if (!read)
+        return false;
+    settings = *read;
     if (!problem.empty()) {
         // The keys it could not use get their defaults, which the next write holds.
         keep_rejected(config_file_path());

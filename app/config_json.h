@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 // The document at config_file_path(); null when there is no file, it is empty, or
@@ -22,11 +24,21 @@
 // `unreadable`.
 nlohmann::json read_config_json(bool quiet = false, QString* unreadable = nullptr);
 
-// Takes the service settings from a read document: its "server" object, or the
-// whole document for an older flat file (whose other keys are then not carried
-// along). False, with `settings` untouched, for a document without content (null,
-// {} or []). Keys of the wrong type keep their defaults and are reported, and
-// the file is kept as "config.json.bak", since the next write holds the defaults.
+// The same document, read without telling anyone or keeping anything: a look at
+// what others may have written since.
+nlohmann::json peek_config_json();
+
+// The service settings a read document holds: its "server" object, or the whole
+// document for an older flat file (whose other keys are then not carried along);
+// nothing for a document without content (null, {} or []). Keys of the wrong
+// type keep their defaults, the first of them named in `problem`.
+std::optional<ServerConfig> config_json_settings(const nlohmann::json& document,
+                                                 std::string* problem = nullptr);
+
+// Takes the service settings from a read document (config_json_settings). False,
+// with `settings` untouched, for a document without content. Keys of the wrong
+// type keep their defaults and are reported, and the file is kept as
+// "config.json.bak", since the next write holds the defaults.
 bool settings_from_config_json(const nlohmann::json& document, ServerConfig& settings);
 
 // The document the program writes: "server" from `settings`, and "models" with

@@ -4,6 +4,7 @@
 #include "app/model_store.h"
 #include "platform/registry.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -23,14 +24,17 @@ QString service_value(const char* name)
     return settings->value(QLatin1String(name)).toString();
 }
 
-std::string root_from_config_file(const QString& config)
+std::string root_from_config_file(const QString& config, bool quiet)
 {
     try {
         const nlohmann::json document = parse_json(read_all_bytes(config));
         const std::string root = document.value("models-root-path", std::string());
         return root.empty() ? defaultModelsRoot : root;
     } catch (const std::exception& e) {
-        show_parse_error(config, e.what());
+        if (quiet)
+            qCritical().noquote() << "Error parsing" << config << e.what();
+        else
+            show_parse_error(config, e.what());
     }
     return {};
 }
@@ -46,13 +50,13 @@ void make_models_folder(const std::string& root)
     std::filesystem::permissions(std::filesystem::u8path(root), models_folder_perms, ec);
 }
 
-std::string models_root_path()
+std::string models_root_path(bool quiet)
 {
     std::string root = service_value("models-root-path").toStdString();
     if (root.empty()) {
         const QString config = service_value("config");
         if (!config.isEmpty())
-            root = root_from_config_file(config);
+            root = root_from_config_file(config, quiet);
     }
     return root;
 }

@@ -8,9 +8,10 @@
 #include <string>
 
 // The models folder as UTF-8 text; empty when neither value is set or the file
-// named by "config" cannot be read. A missing folder is not made: its disk may
-// not be connected, and a folder in its place would fill the disk beneath.
-std::string models_root_path();
+// named by "config" cannot be read, which is told in the parse-error box, or with
+// `quiet` in the log only. A missing folder is not made: its disk may not be
+// connected, and a folder in its place would fill the disk beneath.
+std::string models_root_path(bool quiet = false);
 
 // Makes the models folder an installation names, with its parents, when missing.
 void make_models_folder(const std::string& root);

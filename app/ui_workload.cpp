@@ -177,6 +177,7 @@ bool UIWorkload::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) {
         qDebug() << "WindowActivate - refresh\n";
+        follow_others();
         model->refresh();
         update_storage_info();
         update_buttons();

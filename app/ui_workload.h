@@ -84,6 +84,12 @@ public:
     void on_progress_timer();
     void on_transfer_done(Transfer* transfer);
 
+    // Another window or program may have moved the models folder or the
+    // service's port since the window last looked: the window takes them up,
+    // keeps the user's unapplied port, and says so. True when the models
+    // folder changed.
+    bool follow_others();
+
     // Deletion and the models folder move.
     void on_delete_checked();
     void on_move_models_folder();
@@ -135,7 +141,9 @@ private:
     // Counts a file of the run that failed; the first reason is told at the end.
     void note_failure(const QString& reason);
     // GET http://127.0.0.1:<port>/<path>: either `on_reply` gets the body or
-    // `on_error` a text that begins with the URL, once.
+    // `on_error` a text that begins with the URL, once. While the registered
+    // service is stopped an answer is not its own, and only the status request
+    // (the empty path) is sent at all: both fail with the service not running.
     void server_request(const QString& path, std::function<void(const QByteArray&)> on_reply,
                         std::function<void(const QString&)> on_error, int timeout_ms);
     void on_free_resources_reply(const QByteArray& body);

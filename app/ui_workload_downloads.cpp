@@ -37,7 +37,8 @@ std::unique_ptr<Transfer> UIWorkload::init_transfer(const GNN::ModelFile& file, 
 
 void UIWorkload::on_download_checked()
 {
-    if (refuse_without_models_folder() || tell_missing_models_folder(true))
+    // The checks were made on the files of the folder the window showed.
+    if (follow_others() || refuse_without_models_folder() || tell_missing_models_folder(true))
         return;
     if (busy) {
         show_error(QStringLiteral("Already loading!"));

@@ -104,7 +104,8 @@ QString moveConfigJson(const QString& oldRoot, const QString& newRoot)
 
 void UIWorkload::on_delete_checked()
 {
-    if (refuse_without_models_folder() || tell_missing_models_folder(true))
+    // The checks were made on the files of the folder the window showed.
+    if (follow_others() || refuse_without_models_folder() || tell_missing_models_folder(true))
         return;
     show_info(QStringLiteral("Deleting files..."));
     ModelStore& store = program_store();
@@ -151,6 +152,7 @@ void UIWorkload::on_move_models_folder()
         show_error(QStringLiteral("Loading in progress"));
         return;
     }
+    follow_others();
     const QString root = QString::fromStdString(models_root_path());
     // Without a models folder an empty root would stand for the working folder.
     if (root.isEmpty()) {

@@ -36,11 +36,12 @@ constexpr int earlyEndTime = 1000;
 // The service is started by the window once, when it first does not answer.
 bool service_autostart_pending = true;
 
-// An answer on the port is this window's service only while the service it knows
-// runs, or none is registered: whoever else holds the port is not it.
-QString another_program(int port)
+// While the registered service is stopped, whoever holds its port is another
+// program: another user's service, or one started by hand. With none registered
+// there is no service to tell it from.
+bool own_service_stopped()
 {
-    return UIWorkload::tr("Another program answers on port %1").arg(port);
+    return service_state(serviceName) == ServiceState::Stopped;
 }
 
 // Why a start failed, in the window's language; the log keeps the system's text.
@@ -70,6 +71,13 @@ void UIWorkload::server_request(const QString& path, std::function<void(const QB
                                 std::function<void(const QString&)> on_error, int timeout_ms)
 {
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/%2").arg(served.listen_port).arg(path));
+    const QString where = url.toString();
+    // Only whether it is there is asked of another program: what the other
+    // requests ask for it would do.
+    if (!path.isEmpty() && own_service_stopped()) {
+        on_error(where + QStringLiteral(": ") + tr("The service is not running"));
+        return;
+    }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(3);
@@ -80,7 +88,6 @@ void UIWorkload::server_request(const QString& path, std::function<void(const QB
     // Qt stops reading the socket short of this mark, so an oversized reply never
     // grows past it; twice the limit leaves room to see it pass the limit.
     reply->setReadBufferSize(2 * maxReplyBytes);
-    const QString where = url.toString();
     // Qt reports a failed request through its error signal and then through
     // finished: the first of the handlers settles the request, the others find
     // it settled.
@@ -106,9 +113,14 @@ void UIWorkload::server_request(const QString& path, std::function<void(const QB
         if (reply->bytesAvailable() > maxReplyBytes)
             fail(tooLarge);
     });
-    connect(reply, &QNetworkReply::finished, this, [reply, fail, on_reply, settled] {
+    const int port = served.listen_port;
+    connect(reply, &QNetworkReply::finished, this, [reply, fail, on_reply, settled, port] {
         if (reply->error() != QNetworkReply::NoError) {
             fail(reply->errorString());
+            return;
+        }
+        if (own_service_stopped()) {
+            fail(UIWorkload::tr("The service is not running; another program answers on port %1").arg(port));
             return;
         }
         if (std::exchange(*settled, true))
@@ -142,13 +154,13 @@ void UIWorkload::check_server_status()
             if (round != status_round)
                 return;
             const bool following = !status_retry_until.hasExpired();
-            const bool ended = service_state(serviceName) == ServiceState::Stopped;
+            const bool ended = own_service_stopped();
             // Whoever answers on the port, the service this window started has ended.
             if (following && ended) {
                 tell_service_ended();
                 return;
             }
-            if (answered && !ended) {
+            if (answered) {
                 status_retry_until = QDeadlineTimer();
                 set_server_status(2);
                 return;
@@ -163,7 +175,7 @@ void UIWorkload::check_server_status()
             // The status and its reason first, so that the start's own message is
             // the one left in the line.
             set_server_status(3);
-            show_error(answered ? another_program(served.listen_port) : message);
+            show_error(message);
             if (std::exchange(service_autostart_pending, false))
                 on_start_service();
         },
@@ -187,7 +199,7 @@ void UIWorkload::poll_server_status()
         [this, round](bool answered, const QString& message) {
             if (round != status_round)
                 return;
-            if (answered && service_state(serviceName) != ServiceState::Stopped) {
+            if (answered) {
                 if (server_status != 2)
                     set_server_status(2);
                 return;
@@ -196,7 +208,7 @@ void UIWorkload::poll_server_status()
             if (server_status != 2)
                 return;
             set_server_status(3);
-            show_error(answered ? another_program(served.listen_port) : message);
+            show_error(message);
         },
         pollTimeout);
 }
@@ -210,7 +222,7 @@ void UIWorkload::follow_service_start()
     // Whoever holds the port may answer before a service that cannot take it has
     // ended.
     QTimer::singleShot(earlyEndTime, this, [this, round] {
-        if (round == status_round && service_state(serviceName) == ServiceState::Stopped)
+        if (round == status_round && own_service_stopped())
             tell_service_ended();
     });
 }

@@ -124,6 +124,7 @@ void UIWorkload::load_server_settings()
 
 void UIWorkload::apply_settings()
 {
+    follow_others();
     form_to_settings();
     ModelStore& store = program_store();
     // Without a models folder the service is not installed: config.json would
@@ -156,6 +157,7 @@ void UIWorkload::on_apply_settings()
         show_error(problem);
         return;
     }
+    follow_others();
     // The settings cannot be kept in a config.json whose folder is gone.
     if (program_store().folder_missing() && configFolderGone()) {
         tell_missing_models_folder(true);

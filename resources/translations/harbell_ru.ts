@@ -429,8 +429,20 @@ bramo-quelmo --install [папка моделей]</translation>
         <translation>Остановлен</translation>
     </message>
     <message>
-        <source>Another program answers on port %1</source>
-        <translation>На порту %1 отвечает другая программа</translation>
+        <source>The service is not running</source>
+        <translation>Служба не запущена</translation>
+    </message>
+    <message>
+        <source>The service is not running; another program answers on port %1</source>
+        <translation>Служба не запущена; на порту %1 отвечает другая программа</translation>
+    </message>
+    <message>
+        <source>Another program moved the models folder to %1</source>
+        <translation>Другая программа перенесла папку моделей в %1</translation>
+    </message>
+    <message>
+        <source>Another program moved the service to port %1</source>
+        <translation>Другая программа перевела службу на порт %1</translation>
     </message>
     <message>
         <source>Restarting...</source>

@@ -3,7 +3,10 @@
 #include "platform/registry.h"
 #include "tests/support/sandbox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTcpServer>
+#include <QtTest>
 
 QString modelsRoot()
 {
@@ -43,4 +46,29 @@ quint16 closedPort()
 QByteArray serverConfig(quint16 port)
 {
     return R"({"server": {"listen-port": )" + QByteArray::number(port) + "}}";
+}
+
+void placeFile(const QString& folder, const QString& kind, const QString& name, qint64 size)
+{
+    QDir().mkpath(folder + "/" + kind);
+    QFile file(folder + "/" + kind + "/" + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));
+}
+
+void placeIpAdapterWorkload(const QString& folder)
+{
+    placeFile(folder, "unet", "v1-5-pruned-emaonly.safetensors", 4265146304);
+    placeFile(folder, "ipa", "ip-adapter_sd15.safetensors", 44642768);
+    placeFile(folder, "clipv", "ip-adapter-image-encoder-vit-h.safetensors", 2528373448);
+}
+
+QModelIndex ipAdapterRow(QAbstractItemModel* model, int column)
+{
+    const QModelIndex group = model->index(0, 0);
+    for (int row = 0; row < model->rowCount(group); ++row) {
+        if (model->index(row, 0, group).data().toString() == "SD 1.5 IP-Adapter")
+            return model->index(row, column, group);
+    }
+    return {};
 }

@@ -3,6 +3,8 @@
 
 #include "app/model_file.h"
 
+#include <QAbstractItemModel>
+#include <QModelIndex>
 #include <QString>
 
 #include <string>
@@ -22,3 +24,10 @@ QByteArray serverConfig(quint16 port);
 
 // The service's machine settings with only the given values (empty: absent).
 void setServiceValues(const QString& config, const QString& modelsRoot);
+
+// Sparse files of the catalog's sizes make a workload complete without the bytes.
+void placeFile(const QString& folder, const QString& kind, const QString& name, qint64 size);
+// The three files of "SD 1.5 IP-Adapter", complete.
+void placeIpAdapterWorkload(const QString& folder = modelsRoot());
+// Row of "SD 1.5 IP-Adapter" in the untagged group, sorted by name.
+QModelIndex ipAdapterRow(QAbstractItemModel* model, int column = 0);

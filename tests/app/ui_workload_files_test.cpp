@@ -41,14 +41,6 @@ QString settingsModelsRoot()
     return serviceSettings()->value("models-root-path").toString();
 }
 
-void placeFile(const QString& root, const QString& kind, const QString& name, qint64 size)
-{
-    QDir().mkpath(root + "/" + kind);
-    QFile file(root + "/" + kind + "/" + name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.resize(size));
-}
-
 QModelIndex workloadRow(QAbstractItemModel* model, const QString& name)
 {
     const QModelIndex group = model->index(0, 0);

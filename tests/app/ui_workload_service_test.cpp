@@ -12,6 +12,7 @@
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
+#include "tests/support/child_process.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tmpfs_mount.h"
 
@@ -26,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTreeView>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
@@ -191,6 +193,23 @@ void restoreModelsFolder()
     settings->setValue("models-root-path", modelsRoot());
     settings->sync();
     program_store().root = modelsRoot().toStdString();
+}
+
+// A second window, in a process of its own, does what `args` say and closes.
+void runOtherWindow(const QStringList& args)
+{
+    TestSupport::ChildProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    other.start(OTHER_WINDOW, args);
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(other.exitCode(), 0);
+}
+
+void activate(UIWorkload& window)
+{
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&window, &activation);
 }
 
 } // namespace
@@ -505,16 +524,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(statusText(window), QString("Running"), 8000);
     }
 
-    // Another program's service on the port: this window's own cannot listen,
-    // says why, and the window neither claims the other one as its service.
+    // Another program's service on the port (one started by hand, not the
+    // registered one): this window's own cannot listen, says why, and the window
+    // neither claims the other one as its service nor sends it what is meant
+    // for its own.
     void portTakenByAnotherService()
     {
         QProcess other;
         other.setProgram(STAND_IN_SERVICE);
-        other.setProcessChannelMode(QProcess::ForwardedChannels);
+        other.setProcessChannelMode(QProcess::MergedChannels);
         other.start();
         QTRY_VERIFY_WITH_TIMEOUT(listening(port), 5000);
+        QByteArray said;
         registerStandIn(true);
+        const QString base = QString("http://127.0.0.1:%1/").arg(port);
         {
             UIWorkload window;
             window.show();
@@ -525,10 +548,23 @@ private slots:
             QCOMPARE(statusText(window), QString("Stopped"));
             QTest::qWait(4000);
             QCOMPARE(statusText(window), QString("Stopped"));
+
+            QTest::mouseClick(window.findChild<QPushButton*>("btnFree"), Qt::LeftButton);
+            QCOMPARE(messageLine(window), base + "bramo/v1/free-resources: The service is not running");
+            QVERIFY(messageIsRed(window));
+            window.server_reload();
+            QCOMPARE(messageLine(window), base + "bramo/v1/reload: The service is not running");
+            // The status request is the only one that reaches the other program.
+            const int asked = (said += other.readAll()).count("GET / -> 200");
+            window.check_server_status();
+            QTRY_VERIFY_WITH_TIMEOUT((said += other.readAll()).count("GET / -> 200") > asked, 5000);
+            QVERIFY2(!said.contains("/bramo/v1/"), said.constData());
         }
         {
             UIWorkload window;
-            QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), QString("Another program answers on port %1").arg(port), 5000);
+            const QString refused = base + QString(": The service is not running; another program answers on "
+                                                   "port %1").arg(port);
+            QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), refused, 5000);
             QCOMPARE(statusText(window), QString("No response"));
         }
         other.terminate();
@@ -621,6 +657,110 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(TestSupport::readFile(log).count("GET /bramo/v1/reload -> 200"), reloads + 1, 5000);
         QVERIFY(window.findChild<QCheckBox*>("ckAfter")->isChecked());
         QCOMPARE(window.findChild<QLineEdit*>("edAfter")->text(), QString("7"));
+    }
+
+    // Another window moves the models folder while this one is open: this one
+    // takes up the new folder when it is activated, before Delete Checked (which
+    // then stops, for the user to look at the checks again) and when it closes,
+    // and makes nothing in the old folder.
+    void moveInAnotherWindowIsFollowed_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("activation") << "activation";
+        QTest::newRow("Delete Checked") << "delete";
+        QTest::newRow("close") << "close";
+    }
+    void moveInAnotherWindowIsFollowed()
+    {
+        QFETCH(QString, then);
+        const auto restore = qScopeGuard([] { restoreModelsFolder(); });
+        registerStandIn(false);
+        const QString oldRoot = modelsRoot();
+        QDir(oldRoot).removeRecursively();
+        placeIpAdapterWorkload(oldRoot);
+        const QString newRoot = TestSupport::Sandbox::current().root() + "/moved-" + then;
+        QDir().mkpath(newRoot);
+        const auto leftInOld = [&oldRoot] {
+            return QDir(oldRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        };
+        {
+            UIWorkload window;
+            auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
+            QCOMPARE(ipAdapterRow(model, 1).data().toString(), QString("Ready"));
+            model->setData(ipAdapterRow(model), Qt::Checked, Qt::CheckStateRole);
+            runOtherWindow({"move", newRoot});
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(leftInOld(), QStringList());
+            const QString told = "Another program moved the models folder to " + newRoot + "/";
+            if (then == "activation") {
+                activate(window);
+                QCOMPARE(messageLine(window), told);
+                QCOMPARE(ipAdapterRow(model, 1).data().toString(), QString("Ready"));
+                QCOMPARE(window.findChild<QLineEdit*>("edModelsFolder")->text(), newRoot + "/");
+            } else if (then == "delete") {
+                QTest::mouseClick(window.findChild<QPushButton*>("btnDelete"), Qt::LeftButton);
+                QCOMPARE(messageLine(window), told);
+                QVERIFY(QFile::exists(newRoot + "/ipa/ip-adapter_sd15.safetensors"));
+                QCOMPARE(ipAdapterRow(model).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+            }
+            QCOMPARE(leftInOld(), QStringList());
+        }
+        QCOMPARE(leftInOld(), QStringList());
+        // The close kept the workload that is complete in the new folder.
+        const auto written = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString());
+        const auto models = written.value("models", nlohmann::json::array());
+        QVERIFY2(std::any_of(models.begin(), models.end(),
+                             [](const nlohmann::json& entry) { return entry.at("name") == "SD 1.5 IP-Adapter"; }),
+                 written.dump().c_str());
+    }
+
+    // Another window applies a new port while this one is open and shows
+    // "No response" from the old one: once activated, this one asks the new port
+    // and keeps the user's own unapplied edits, the port field's only when the
+    // user changed it.
+    void portOfAnotherWindowIsFollowed_data()
+    {
+        QTest::addColumn<bool>("userEditsPort");
+        QTest::newRow("port field untouched") << false;
+        QTest::newRow("port field edited") << true;
+    }
+    void portOfAnotherWindowIsFollowed()
+    {
+        QFETCH(bool, userEditsPort);
+        registerStandIn(true);
+        const int usersPort = freePort();
+        const int moved = freePort();
+        {
+            UIWorkload window;
+            window.show();
+            window.on_start_service();
+            QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+            QTest::mouseClick(window.findChild<QCheckBox*>("ckOffload"), Qt::LeftButton);
+            auto* field = window.findChild<QLineEdit*>("edPort");
+            if (userEditsPort) {
+                field->selectAll();
+                QTest::keyClicks(field, QString::number(usersPort));
+            }
+            runOtherWindow({"port", QString::number(moved)});
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_VERIFY_WITH_TIMEOUT(listening(moved), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(statusText(window), QString("No response"), 8000);
+            activate(window);
+            QCOMPARE(messageLine(window), QString("Another program moved the service to port %1").arg(moved));
+            QCOMPARE(field->text(), QString::number(userEditsPort ? usersPort : moved));
+            QTRY_COMPARE_WITH_TIMEOUT(statusText(window), QString("Running"), 5000);
+            QTest::mouseClick(window.findChild<QPushButton*>("btnFree"), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), QString("OK"), 5000);
+        }
+        const auto written = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString());
+        QCOMPARE(written.at("server").at("offload-to-cpu"), nlohmann::json(false));
+        const int last = userEditsPort ? usersPort : moved;
+        QCOMPARE(writtenPort(), last);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(last), 5000);
+        stopService();
+        QTRY_VERIFY_WITH_TIMEOUT(!listening(last), 15000);
     }
 
     // A move asked for while a restart waits: the restart does not start the

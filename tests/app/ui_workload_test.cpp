@@ -46,22 +46,6 @@ void answerNever(QTcpServer& silent)
     TestSupport::writeFile(configPath(), serverConfig(silent.serverPort()));
 }
 
-// Sparse files of the catalog's sizes make a workload complete without the bytes.
-void placeFile(const QString& folder, const QString& kind, const QString& name, qint64 size)
-{
-    QDir().mkpath(folder + "/" + kind);
-    QFile file(folder + "/" + kind + "/" + name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.resize(size));
-}
-
-void placeIpAdapterWorkload(const QString& folder = modelsRoot())
-{
-    placeFile(folder, "unet", "v1-5-pruned-emaonly.safetensors", 4265146304);
-    placeFile(folder, "ipa", "ip-adapter_sd15.safetensors", 44642768);
-    placeFile(folder, "clipv", "ip-adapter-image-encoder-vit-h.safetensors", 2528373448);
-}
-
 // Every file and folder below `folder`, with its size.
 QStringList tree(const QString& folder)
 {
@@ -73,17 +57,6 @@ QStringList tree(const QString& folder)
     }
     entries.sort();
     return entries;
-}
-
-// Row of "SD 1.5 IP-Adapter" in the untagged group, sorted by name.
-QModelIndex ipAdapterRow(QAbstractItemModel* model, int column = 0)
-{
-    const QModelIndex group = model->index(0, 0);
-    for (int row = 0; row < model->rowCount(group); ++row) {
-        if (model->index(row, 0, group).data().toString() == "SD 1.5 IP-Adapter")
-            return model->index(row, column, group);
-    }
-    return {};
 }
 
 // Without a usable file the window asks the default port: the test holds it, so
