@@ -1,6 +1,7 @@
 #include "app/transfer_session.h"
 
 #include "app/folder_operations.h"
+#include "app/part_lock.h"
 #include "app/reply_encoding.h"
 #include "app/transfer_writer.h"
 #include "platform/whole_file_writer.h"
@@ -14,7 +15,6 @@
 
 #include <openssl/ssl.h>
 
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,22 +196,10 @@ void TransferSession::run()
 
 bool TransferSession::lock_part()
 {
-    const int fd = part->handle();
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        // A part renamed or removed by the one that held it before is no part any more.
-        struct stat open{};
-        struct stat named{};
-        if (::fstat(fd, &open) == 0 && ::stat(QFile::encodeName(part->fileName()).constData(), &named) == 0
-            && open.st_dev == named.st_dev && open.st_ino == named.st_ino)
-            return true;
-    } else if (errno != EWOULDBLOCK) {
-        // A file system without locks still takes the download.
-        qWarning().noquote() << "Error locking " + part->fileName() + ": "
-                                    + QString::fromLocal8Bit(std::strerror(errno));
+    if (::lock_part(*part))
         return true;
-    }
     qCritical().noquote() << "Transfer::part in use by another download: " + part->fileName();
-    error = tr("The file is being downloaded by another program");
+    error = part_in_use_text();
     return false;
 }
 

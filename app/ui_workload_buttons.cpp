@@ -35,8 +35,11 @@ void UIWorkload::update_buttons()
         deleteText += QStringLiteral(" (") + format_size(quint64(to_delete)) + QLatin1Char(')');
     ui->btnDelete->setText(deleteText);
 
-    ui->cbCloud->setEnabled(to_download != 0 && !busy);
-    ui->btnLoad->setEnabled(to_download != 0 && !busy);
+    // A part as long as its file counts as fetched, but still has to be checked
+    // and named; one with the wrong bytes comes again.
+    const bool loadable = !model->download_list().empty();
+    ui->cbCloud->setEnabled(loadable && !busy);
+    ui->btnLoad->setEnabled(loadable && !busy);
     QString loadText = tr("Download Checked");
     if (to_download != 0)
         loadText += QStringLiteral(" (") + format_size(quint64(to_download)) + QLatin1Char(')');

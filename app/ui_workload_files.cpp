@@ -3,6 +3,7 @@
 #include "app/fmodel.h"
 #include "app/folder_operations.h"
 #include "app/move_progress_dialog.h"
+#include "app/part_lock.h"
 #include "app/format_size.h"
 #include "app/program_data.h"
 #include "app/service_control.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -114,6 +116,10 @@ void UIWorkload::on_delete_checked()
     // Files that stayed, and why the first one did.
     int kept = 0;
     QString first_kept;
+    const auto keep = [&](const QString& told) {
+        if (kept++ == 0)
+            first_kept = told;
+    };
     const auto recycle = [&](const QString& path, quint64 size) {
         // A file never downloaded is nothing to tell.
         if (!QFileInfo::exists(path))
@@ -122,15 +128,21 @@ void UIWorkload::on_delete_checked()
         if (recycle_file(path, &why)) {
             ++count;
             bytes += size;
-        } else if (kept++ == 0) {
-            first_kept = path + QLatin1Char(' ') + why;
+        } else {
+            keep(path + QLatin1Char(' ') + why);
         }
     };
     for (const GNN::ModelFile* file : model->delete_list()) {
         // What the file held, not what it would hold complete: it may be partial.
         recycle(QString::fromStdString(store.file_path(*file)), store.size_on_disk(*file));
-        // An interrupted download goes with its file.
-        recycle(QString::fromStdString(store.part_path(*file)), store.part_size(*file));
+        // An interrupted download goes with its file; one that another program
+        // is writing stays with it. Held until it is in the trash, so that no
+        // download takes it up meanwhile.
+        QFile part(QString::fromStdString(store.part_path(*file)));
+        if (part.open(QIODevice::ReadOnly) && !lock_part(part))
+            keep(part.fileName() + QStringLiteral(": ") + part_in_use_text());
+        else
+            recycle(part.fileName(), store.part_size(*file));
     }
     model->clear_checks();
     model->refresh();

@@ -235,6 +235,19 @@ private slots:
         QCOMPARE(model->totals().first, qint64(10));
     }
 
+    // A part as long as its file still has to be checked and named: the file
+    // stays on the download list, with nothing left to fetch, and the part
+    // counts toward deletion.
+    void completePartIsStillToDownload()
+    {
+        put("unet/a.bin.part", 100);
+        put("vae/shared.vae", 10);
+        check(0);
+        QCOMPARE(names(model->download_list()), QStringList{"a.bin"});
+        QCOMPARE(model->totals(), (std::pair<qint64, qint64>(0, 100 + 10)));
+        QCOMPARE(model->index(0, 1, model->index(0, 0)).data().toString(), QString("Not Loaded"));
+    }
+
 private:
     void put(const QString& relative, qint64 size)
     {

@@ -190,6 +190,7 @@ private slots:
             workload("Mixed", {modelFile("unet", "resumed.bin", sizeResumed, nginx.url("/slow/resumed.bin")),
                                modelFile("llm", "short.bin", 4 * sizeShort, nginx.url("/slow/short.bin"))}),
             workload("Killed", {modelFile("clipv", "killed.bin", sizeA, nginx.url("/a.bin"), QByteArray(sizeA, 'a'))}),
+            workload("Whole", {modelFile("clipv", "whole.bin", sizeA, nginx.url("/whole.bin"), QByteArray(sizeA, 'w'))}),
             // The right size, the wrong bytes.
             workload("Corrupt", {modelFile("vae", "corrupt.bin", sizeA, nginx.url("/corrupt.bin"),
                                            QByteArray(sizeA, 'a'))}),
@@ -539,27 +540,48 @@ private slots:
         QCOMPARE(sizeOf("unet/resumed.bin"), sizeResumed);
     }
 
-    // A program ended between the last byte and the digest leaves a part of
-    // the full size with unchecked bytes: never Ready, never in config.json;
-    // the next download fetches it afresh.
-    void uncheckedPartIsNotReady()
+    // A program ended between the last byte and the rename leaves a part of
+    // the full size whose bytes were never checked: never Ready, never in
+    // config.json, but downloadable. Download names it without a request when
+    // it hashes to the digest ("Whole" points at a file nginx does not have),
+    // and fetches the file afresh when it does not.
+    void completePartIsCheckedAndNamed_data()
     {
-        TestSupport::writeFile(modelsRoot() + "/clipv/killed.bin.part", QByteArray(sizeA, 'x'));
+        QTest::addColumn<QString>("workload");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("part");
+        QTest::addColumn<QByteArray>("named");
+        QTest::newRow("right bytes") << "Whole" << "clipv/whole.bin" << QByteArray(sizeA, 'w') << QByteArray(sizeA, 'w');
+        QTest::newRow("wrong bytes") << "Killed" << "clipv/killed.bin" << QByteArray(sizeA, 'x')
+                                     << QByteArray(sizeA, 'a');
+    }
+    void completePartIsCheckedAndNamed()
+    {
+        QFETCH(QString, workload);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, part);
+        QFETCH(QByteArray, named);
+        TestSupport::writeFile(modelsRoot() + "/" + file + ".part", part);
         {
             UIWorkload window;
-            QCOMPARE(status(window, "Killed"), QString("Not Loaded"));
+            QCOMPARE(status(window, workload), QString("Not Loaded"));
         }
         const json written = json::parse(TestSupport::readFile(modelsRoot() + "/config.json").toStdString());
         for (const json& listed : written.value("models", json::array()))
-            QVERIFY(listed.dump().find("killed.bin") == std::string::npos);
+            QVERIFY(listed.dump().find(QFileInfo(file).fileName().toStdString()) == std::string::npos);
 
         UIWorkload window;
-        check(window, "Killed");
-        window.on_download_checked();
+        check(window, workload);
+        auto* load = window.findChild<QPushButton*>("btnLoad");
+        QVERIFY(load->isEnabled());
+        QVERIFY(window.findChild<QComboBox*>("cbCloud")->isEnabled());
+        // Nothing is left to fetch as long as the part is right.
+        QCOMPARE(load->text(), QString("Download Selected"));
+        QTest::mouseClick(load, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
-        QCOMPARE(status(window, "Killed"), QString("Ready"));
-        QCOMPARE(TestSupport::readFile(modelsRoot() + "/clipv/killed.bin"), QByteArray(sizeA, 'a'));
-        QVERIFY(!QFileInfo::exists(modelsRoot() + "/clipv/killed.bin.part"));
+        QCOMPARE(status(window, workload), QString("Ready"));
+        QCOMPARE(TestSupport::readFile(modelsRoot() + "/" + file), named);
+        QVERIFY(!QFileInfo::exists(modelsRoot() + "/" + file + ".part"));
     }
 
     void freeSpaceExactlyEqualRefuses()

@@ -11,6 +11,7 @@
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/model_fixtures.h"
 #include "tests/app/app_test_main.h"
+#include "tests/support/child_process.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tmpfs_mount.h"
 #include "tests/support/trash_records.h"
@@ -249,6 +250,41 @@ private slots:
             QCOMPARE(trashed.keys(file).size(), 1);
         }
         QDir(root).removeRecursively();
+    }
+
+    // Another program (here flock(1), as a second window's download would)
+    // holds a part of the checked workload: it stays where it is written, the
+    // line tells why, and once that program is done the next Delete takes it.
+    void deletionLeavesAPartAnotherProgramWrites()
+    {
+        const QString root = settingsModelsRoot();
+        placeFile(root, "ipa", "ip-adapter_sd15.safetensors", 44642768);
+        const QString part = root + "/unet/v1-5-pruned-emaonly.safetensors.part";
+        TestSupport::writeFile(part, QByteArray(1 << 20, 'p'));
+        TestSupport::ChildProcess writer;
+        writer.start("flock", {"--nonblock", part, "sh", "-c", "echo held; exec cat"});
+        QVERIFY(writer.waitForReadyRead(10000));
+        QCOMPARE(writer.readLine(), QByteArray("held\n"));
+
+        UIWorkload window;
+        auto* model = window.findChild<QTreeView*>("tvWorkloads")->model();
+        auto* line = window.findChild<QLabel*>("labProgress");
+        model->setData(workloadRow(model, "SD 1.5 IP-Adapter"), Qt::Checked, Qt::CheckStateRole);
+        window.on_delete_checked();
+        QCOMPARE(line->text(), "Deleted files: 1 (" + format_size(44642768) + "); files not deleted: 1; " + part
+                                   + ": The file is being downloaded by another program");
+        QVERIFY(!QFile::exists(root + "/ipa/ip-adapter_sd15.safetensors"));
+        QCOMPARE(TestSupport::readFile(part), QByteArray(1 << 20, 'p'));
+        QVERIFY(!QFile::exists(trashFile("v1-5-pruned-emaonly.safetensors.part")));
+
+        writer.closeWriteChannel();
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.exitCode(), 0);
+        model->setData(workloadRow(model, "SD 1.5 IP-Adapter"), Qt::Checked, Qt::CheckStateRole);
+        window.on_delete_checked();
+        QCOMPARE(line->text(), QString("Deleted files: 1 (1.0 MB)"));
+        QVERIFY(!QFile::exists(part));
+        QVERIFY(QFile::exists(trashFile("v1-5-pruned-emaonly.safetensors.part")));
     }
 
     void moveWithinOneFileSystem()
