@@ -2,12 +2,12 @@
 
 #include "platform/last_error.h"
 #include "platform/registry.h"
+#include "platform/service_image_path.h"
 #include "platform/whole_file_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -247,7 +247,7 @@ std::unique_ptr<ServiceHandle> ServiceManager::openService(const QString& name)
 {
     auto services = openSettings(Scope::Machine, QStringLiteral("BRAMO"), QStringLiteral("Services"));
     const QString imagePath = services->value(name + QStringLiteral("/ImagePath")).toString();
-    QStringList command = QProcess::splitCommand(imagePath);
+    QStringList command = splitImagePath(imagePath);
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || command.isEmpty()) {
         setLastError(ErrorServiceDoesNotExist);
         return nullptr;

@@ -4,6 +4,7 @@
 #include "platform/recycle_bin.h"
 #include "platform/registry.h"
 #include "platform/service_control.h"
+#include "platform/service_image_path.h"
 #include "tests/support/test_main.h"
 #include "tests/support/tmpfs_mount.h"
 
@@ -190,6 +191,34 @@ private slots:
         QTRY_COMPARE(TestSupport::readFile(Platform::serviceLogFile(name)), QByteArray("started\n"));
         QVERIFY(service->stop());
         QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
+    }
+
+    // The registered command reads back as the program and arguments it was
+    // written from, whatever their names hold; a plain path stays as it was.
+    void imagePathReadsBackAsWritten_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("imagePath");
+        QTest::newRow("plain") << QStringList{"/opt/bramo/bramo-quelmo"} << "/opt/bramo/bramo-quelmo";
+        QTest::newRow("blank") << QStringList{"/opt/my models/q"} << "\"/opt/my models/q\"";
+        QTest::newRow("double quote") << QStringList{"/opt/a\"b/q"} << "\"/opt/a\"\"\"b/q\"";
+        QTest::newRow("quotes at both ends") << QStringList{"\"/opt/q\""} << QString();
+        QTest::newRow("quotes only") << QStringList{"\"", "\"\"", "\"\"\""} << QString();
+        QTest::newRow("quote beside a blank") << QStringList{"/opt/\" \"/q", " \"", "\" "} << QString();
+        QTest::newRow("tab and newline") << QStringList{"/opt/a\tb\nc/q"} << QString();
+        QTest::newRow("shell's characters") << QStringList{"/opt/it's#1_100%&$HOME;/q"}
+                                            << "/opt/it's#1_100%&$HOME;/q";
+        QTest::newRow("Cyrillic") << QStringList{"/opt/Модели ИИ/q"} << "\"/opt/Модели ИИ/q\"";
+        QTest::newRow("arguments") << QStringList{"/bin/sh", "-c", "echo \"a b\"; sleep 1"} << QString();
+    }
+    void imagePathReadsBackAsWritten()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, imagePath);
+        const QString written = Platform::joinImagePath(command);
+        if (!imagePath.isNull())
+            QCOMPARE(written, imagePath);
+        QCOMPARE(Platform::splitImagePath(written), command);
     }
 
     // A service whose program file an upgrade replaced while it runs still runs.
