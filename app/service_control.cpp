@@ -60,7 +60,10 @@ bool start_service(const QString& name)
     }
     if (!service->start()) {
         start_error = Platform::lastError();
-        log_last_error("StartServiceW()");
+        // Another start came first, after the query: the service is pending, which
+        // is left alone as a running one is.
+        if (start_error != Platform::ErrorServiceAlreadyRunning)
+            log_last_error("StartServiceW()");
         return false;
     }
     qInfo() << "Service started.";

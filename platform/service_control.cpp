@@ -2,12 +2,13 @@
 
 #include "platform/last_error.h"
 #include "platform/registry.h"
+#include "platform/service_image_path.h"
 #include "platform/whole_file_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -210,6 +212,27 @@ int openServiceFile(const QString& path, int flags, int* error)
     return fd;
 }
 
+// Starts are one at a time, as the manager's: the lock is the service's own file
+// in its own folder, held from the check for a running service until its pid file
+// is written. The kernel releases the lock of a starter that dies, so none is left
+// stale. Returns the locked file; -1 with `error` 0 when another start holds it.
+int lockStart(const QString& path, int* error)
+{
+    *error = 0;
+    const int fd = openServiceFile(path, O_RDWR | O_CREAT, error);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
+        *error = EACCES;
+    else if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
+    else if (errno != EWOULDBLOCK)
+        *error = errno;
+    close(fd);
+    return -1;
+}
+
 } // namespace
 
 QString servicePidFile(const QString& name)
@@ -247,7 +270,7 @@ std::unique_ptr<ServiceHandle> ServiceManager::openService(const QString& name)
 {
     auto services = openSettings(Scope::Machine, QStringLiteral("BRAMO"), QStringLiteral("Services"));
     const QString imagePath = services->value(name + QStringLiteral("/ImagePath")).toString();
-    QStringList command = QProcess::splitCommand(imagePath);
+    QStringList command = splitImagePath(imagePath);
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || command.isEmpty()) {
         setLastError(ErrorServiceDoesNotExist);
         return nullptr;
@@ -303,6 +326,22 @@ bool ServiceHandle::queryStatus(ServiceState* state) const
 
 bool ServiceHandle::start()
 {
+    const QString pidFile = servicePidFile(serviceName);
+    const QString logFile = serviceLogFile(serviceName);
+    const QString folder = QFileInfo(pidFile).path();
+    int error = 0;
+    if (!serviceFolderReady(folder, true, &error)) {
+        setLastError(windowsErrorFromErrno(error));
+        return false;
+    }
+    // A start that finds the lock held is the second one of that instant: it fails
+    // as the manager fails a start while one is pending.
+    const int lock = lockStart(folder + QLatin1Char('/') + serviceName + QStringLiteral(".lock"), &error);
+    if (lock < 0) {
+        setLastError(error == 0 ? quint32(ErrorServiceAlreadyRunning) : windowsErrorFromErrno(error));
+        return false;
+    }
+    const auto unlock = qScopeGuard([lock] { close(lock); });
     if (runningPid() > 0) {
         setLastError(ErrorServiceAlreadyRunning);
         return false;
@@ -311,15 +350,9 @@ bool ServiceHandle::start()
         setLastError(ErrorFileNotFound);
         return false;
     }
-    const QString pidFile = servicePidFile(serviceName);
-    const QString logFile = serviceLogFile(serviceName);
-    int error = 0;
-    if (!serviceFolderReady(QFileInfo(pidFile).path(), true, &error)) {
-        setLastError(windowsErrorFromErrno(error));
-        return false;
-    }
-    // Opened here, so that a log that cannot be written fails the start with
-    // its reason; at its end whoever else writes there.
+    // Emptied only here, with no service running that writes to it. Opened before
+    // the spawn, so that a log that cannot be written fails the start with its
+    // reason.
     const int log = openServiceFile(logFile, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, &error);
     if (log < 0) {
         setLastError(windowsErrorFromErrno(error));

@@ -1,7 +1,7 @@
 // Stands in for the Service Control Manager: services are registered in the
 // machine settings "BRAMO/Services" (group <name>, value "ImagePath") and run
 // detached in a session of their own, their pid kept in <folder>/<name>.pid and
-// their output in <name>.log beside it.
+// their output in <name>.log beside it; a start holds <name>.lock there.
 #pragma once
 
 #include <QStringList>
@@ -31,9 +31,11 @@ public:
 
     // Running when the recorded process is alive and is the registered program.
     bool queryStatus(ServiceState* state) const;
-    // Fails with 1056 while running, or with the error of starting the program or
-    // of writing its files: 19 on a read-only disk, 112 on a full one, 5 where
-    // the folder is not the user's own or a link stands where a file goes.
+    // One start at a time: fails with 1056 while running or while another start
+    // is under way, and empties the log only for a service it starts. Else fails
+    // with the error of starting the program or of writing its files: 19 on a
+    // read-only disk, 112 on a full one, 5 where the folder is not the user's own
+    // or a link or another user's file stands where a file goes.
     bool start();
     // Sends SIGTERM; fails with 1062 when the service is not running.
     bool stop();

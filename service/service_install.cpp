@@ -3,20 +3,17 @@
 #include "app/config_json.h"
 #include "app/service_paths.h"
 #include "platform/registry.h"
+#include "platform/service_image_path.h"
+#include "platform/well_known_folders.h"
 #include "service/service_log.h"
 
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
 QString own_program()
 {
-    std::error_code ec;
-    const QString path = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe", ec));
-    return path.contains(QLatin1Char(' ')) ? QLatin1Char('"') + path + QLatin1Char('"') : path;
+    return Platform::joinImagePath({Platform::programFilePath()});
 }
 
 bool saved(QSettings& settings)

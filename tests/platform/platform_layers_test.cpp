@@ -4,6 +4,7 @@
 #include "platform/recycle_bin.h"
 #include "platform/registry.h"
 #include "platform/service_control.h"
+#include "platform/service_image_path.h"
 #include "tests/support/test_main.h"
 #include "tests/support/tmpfs_mount.h"
 #include "tests/support/trash_records.h"
@@ -13,11 +14,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 
-#include <memory>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +47,31 @@ bool waitForState(Platform::ServiceHandle& service, Platform::ServiceState wante
         QTest::qWait(20);
     }
     return false;
+}
+
+QByteArray readLine(QProcess& child)
+{
+    while (!child.canReadLine() && child.waitForReadyRead(10000)) {
+    }
+    return child.readLine().trimmed();
+}
+
+// The sessions of the processes whose command line holds `marker`: one for each
+// service started, whatever children it has, forked and not yet another program.
+int sessionsMarked(const QByteArray& marker)
+{
+    QSet<QByteArray> sessions;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        QFile stat("/proc/" + pid + "/stat");
+        if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().split('\0').contains(marker)
+            || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (name) state ppid pgrp session ...
+        const QByteArray fields = stat.readAll();
+        sessions.insert(fields.mid(fields.lastIndexOf(')') + 2).split(' ').value(3));
+    }
+    return sessions.size();
 }
 
 } // namespace
@@ -247,6 +275,80 @@ private slots:
         QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
     }
 
+    // The registered command reads back as the program and arguments it was
+    // written from, whatever their names hold; a plain path stays as it was.
+    void imagePathReadsBackAsWritten_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("imagePath");
+        QTest::newRow("plain") << QStringList{"/opt/bramo/bramo-quelmo"} << "/opt/bramo/bramo-quelmo";
+        QTest::newRow("blank") << QStringList{"/opt/my models/q"} << "\"/opt/my models/q\"";
+        QTest::newRow("double quote") << QStringList{"/opt/a\"b/q"} << "\"/opt/a\"\"\"b/q\"";
+        QTest::newRow("quotes at both ends") << QStringList{"\"/opt/q\""} << QString();
+        QTest::newRow("quotes only") << QStringList{"\"", "\"\"", "\"\"\""} << QString();
+        QTest::newRow("quote beside a blank") << QStringList{"/opt/\" \"/q", " \"", "\" "} << QString();
+        QTest::newRow("tab and newline") << QStringList{"/opt/a\tb\nc/q"} << QString();
+        QTest::newRow("shell's characters") << QStringList{"/opt/it's#1_100%&$HOME;/q"}
+                                            << "/opt/it's#1_100%&$HOME;/q";
+        QTest::newRow("Cyrillic") << QStringList{"/opt/Модели ИИ/q"} << "\"/opt/Модели ИИ/q\"";
+        QTest::newRow("arguments") << QStringList{"/bin/sh", "-c", "echo \"a b\"; sleep 1"} << QString();
+    }
+    void imagePathReadsBackAsWritten()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, imagePath);
+        const QString written = Platform::joinImagePath(command);
+        if (!imagePath.isNull())
+            QCOMPARE(written, imagePath);
+        QCOMPARE(Platform::splitImagePath(written), command);
+    }
+
+    // Starters released at one instant start the service once: the others are
+    // told it is already running, the pid file names the one that runs, and its
+    // log is not emptied by a start that is refused.
+    void serviceStartsOnceAtOneInstant()
+    {
+        const QString name = QStringLiteral("HarbellOnce%1").arg(getpid());
+        constexpr int rounds = 20;
+        constexpr int starters = 4;
+        for (int round = 0; round < rounds; ++round) {
+            // The script's $0 marks this round's services among all processes.
+            const QByteArray marker = QStringLiteral("harbell-once-%1-%2").arg(getpid()).arg(round).toLatin1();
+            registerService(name, "sh -c \"echo started; sleep 30\" " + marker);
+            std::vector<std::unique_ptr<QProcess>> children;
+            for (int i = 0; i < starters; ++i) {
+                children.push_back(std::make_unique<QProcess>());
+                children.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                children.back()->start(SERVICE_START_CHILD, {name});
+            }
+            for (auto& child : children)
+                QCOMPARE(readLine(*child), QByteArray("ready"));
+            for (auto& child : children)
+                child->closeWriteChannel();
+            QList<QByteArray> errors;
+            for (auto& child : children) {
+                QVERIFY(child->waitForFinished(10000));
+                errors << readLine(*child);
+            }
+            std::sort(errors.begin(), errors.end());
+            QCOMPARE(errors, (QList<QByteArray>{"0", "1056", "1056", "1056"}));
+            QCOMPARE(sessionsMarked(marker), 1);
+
+            const QByteArray pid = TestSupport::readFile(Platform::servicePidFile(name)).trimmed();
+            QFile cmdline("/proc/" + pid + "/cmdline");
+            QVERIFY(cmdline.open(QIODevice::ReadOnly));
+            QVERIFY(cmdline.readAll().split('\0').contains(marker));
+            auto service = Platform::ServiceManager::open()->openService(name);
+            QVERIFY(waitForState(*service, Platform::ServiceState::Running));
+            QTRY_COMPARE(TestSupport::readFile(Platform::serviceLogFile(name)), QByteArray("started\n"));
+            QVERIFY(!service->start());
+            QCOMPARE(Platform::lastError(), 1056u);
+            QCOMPARE(TestSupport::readFile(Platform::serviceLogFile(name)), QByteArray("started\n"));
+            QVERIFY(service->stop());
+            QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
+        }
+    }
+
     // A service whose program file an upgrade replaced while it runs still runs.
     void serviceWhoseProgramWasReplaced()
     {
@@ -302,7 +404,10 @@ private slots:
         auto service = Platform::ServiceManager::open()->openService(name);
         QVERIFY(!service->start());
         QCOMPARE(Platform::lastError(), quint32(error));
-        QCOMPARE(QDir(folder).entryList({name + "*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        QStringList left = QDir(folder).entryList({name + "*"}, QDir::Files | QDir::Hidden | QDir::System);
+        // The start's lock stays, an empty file that tells nothing.
+        left.removeOne(name + ".lock");
+        QCOMPARE(left, QStringList());
         Platform::ServiceState state;
         QVERIFY(service->queryStatus(&state));
         QCOMPARE(state, Platform::ServiceState::Stopped);
@@ -310,7 +415,8 @@ private slots:
 
     // Without XDG_RUNTIME_DIR the service's files go to a folder of the user's
     // own, never to one that another user made or can write into, and a link
-    // planted where the log goes is not followed.
+    // planted where the log or the start's lock goes is not followed, nor a lock
+    // file of another user's taken.
     void serviceFolderWithoutASession_data()
     {
         QTest::addColumn<QString>("situation");
@@ -320,6 +426,8 @@ private slots:
         QTest::newRow("runtime folder open to all") << "runtime folder open to all" << 5u;
         QTest::newRow("foreign service folder") << "foreign service folder" << 5u;
         QTest::newRow("link at the log") << "link at the log" << 5u;
+        QTest::newRow("link at the lock") << "link at the lock" << 5u;
+        QTest::newRow("foreign lock file") << "foreign lock file" << 5u;
     }
     void serviceFolderWithoutASession()
     {
@@ -349,6 +457,10 @@ private slots:
         if (situation == "link at the log") {
             QVERIFY(found["log"].toObject()["link"].toBool());
             QCOMPARE(found["victim"].toString(), QString("the user's own"));
+        }
+        if (situation == "link at the lock") {
+            QCOMPARE(found["victim"].toString(), QString("the user's own"));
+            QVERIFY(!found["log"].toObject()["exists"].toBool());
         }
     }
 };

@@ -65,6 +65,7 @@ int main(int argc, char** argv)
     const QByteArray runtime = QByteArray("/tmp/runtime-") + QByteArray(user->pw_name);
     const QByteArray folder = runtime + "/BRAMO";
     const QByteArray log = folder + "/" + serviceName + ".log";
+    const QByteArray lock = folder + "/" + serviceName + ".lock";
     const QByteArray victim = "/tmp/victim";
     const gid_t gid = user->pw_gid;
 
@@ -82,14 +83,21 @@ int main(int argc, char** argv)
         prepared = makeFolder(runtime, 0777, uid);
     } else if (situation == "foreign service folder") {
         prepared = makeFolder(runtime, 0700, uid) && makeFolder(folder, 0700, otherUser);
-    } else if (situation == "link at the log") {
+    } else if (situation == "link at the log" || situation == "link at the lock") {
+        const QByteArray& at = situation == "link at the log" ? log : lock;
         QFile file(QString::fromLatin1(victim));
         prepared = makeFolder(runtime, 0700, uid) && makeFolder(folder, 0700, uid)
                    && file.open(QIODevice::WriteOnly) && file.write("the user's own") > 0;
         file.close();
         prepared = prepared && chown(victim.constData(), uid, gid) == 0
-                   && symlink(victim.constData(), log.constData()) == 0
-                   && lchown(log.constData(), uid, gid) == 0;
+                   && symlink(victim.constData(), at.constData()) == 0 && lchown(at.constData(), uid, gid) == 0;
+    } else if (situation == "foreign lock file") {
+        QFile file(QString::fromLatin1(lock));
+        prepared = makeFolder(runtime, 0700, uid) && makeFolder(folder, 0700, uid)
+                   && file.open(QIODevice::WriteOnly);
+        file.close();
+        prepared = prepared && chmod(lock.constData(), 0666) == 0
+                   && chown(lock.constData(), otherUser, otherUser) == 0;
     } else if (situation != "fresh") {
         return 2;
     }

@@ -1,4 +1,7 @@
+#include "platform/last_error.h"
 #include "platform/registry.h"
+#include "platform/service_control.h"
+#include "platform/service_image_path.h"
 #include "tests/app/model_fixtures.h"
 #include "tests/support/test_main.h"
 
@@ -6,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -131,6 +135,47 @@ private slots:
         quelmo->sync();
         QCOMPARE(quelmo->value("models-root-path").toString(), models);
         QCOMPARE(TestSupport::readFile(models + "/config.json"), QByteArray("{}"));
+    }
+
+    // Installed from a folder of any name, the service's program is the one its
+    // registration names, and it starts and runs from there.
+    void installFromAnyFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("blank") << "my models";
+        QTest::newRow("double quote") << "a\"b";
+        QTest::newRow("quoted words") << "\"a\" \"b\"";
+        QTest::newRow("single quote") << "it's";
+        QTest::newRow("hash") << "#1";
+        QTest::newRow("percent") << "100%";
+        QTest::newRow("ampersand") << "a&b";
+        QTest::newRow("Cyrillic") << "Модели";
+        QTest::newRow("all at once") << "\"Модели\" it's #1 & 100%";
+    }
+    void installFromAnyFolder()
+    {
+        QFETCH(QString, folder);
+        const QString program = dir->filePath(folder + "/bramo-quelmo");
+        QVERIFY(QDir().mkpath(QFileInfo(program).path()));
+        QVERIFY(QFile::copy(BRAMO_QUELMO, program));
+        const quint16 port = freePort();
+        writeConfig(port, "First");
+        QCOMPARE(QProcess::execute(program, {"--install"}), 0);
+        auto services = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Services");
+        QCOMPARE(Platform::splitImagePath(services->value("BramoQuelmo/ImagePath").toString()),
+                 QStringList{program});
+
+        auto quelmo = Platform::ServiceManager::open()->openService("BramoQuelmo");
+        QVERIFY(quelmo);
+        QVERIFY2(quelmo->start(), QByteArray::number(Platform::lastError()).constData());
+        // Whatever fails below, the service started here ends with the test.
+        const auto end = qScopeGuard([&quelmo] { quelmo->stop(); });
+        Platform::ServiceState state = Platform::ServiceState::Stopped;
+        QVERIFY(quelmo->queryStatus(&state));
+        QCOMPARE(state, Platform::ServiceState::Running);
+        QTRY_COMPARE(get(port, ""), QByteArray("running"));
+        QVERIFY(quelmo->stop());
+        QTRY_VERIFY(quelmo->queryStatus(&state) && state == Platform::ServiceState::Stopped);
     }
 
     // A command line it does not take is told, and nothing is served.
