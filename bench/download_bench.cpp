@@ -8,6 +8,7 @@
 // before they rename them.
 #include "app/model_store.h"
 #include "app/process_tuning.h"
+#include "app/service_paths.h"
 #include "app/sha256.h"
 #include "app/transfer.h"
 #include "tests/support/nginx_server.h"
@@ -147,6 +148,8 @@ bool makePart(const QString& path, qint64 bytes, bool cold)
 
 Measure viaTransfers(const Run& run)
 {
+    // Downloads need a models folder; the service's installation makes it.
+    make_models_folder(run.folder.toStdString());
     ModelStore store(run.folder.toStdString());
     std::vector<GNN::ModelFile> files;
     for (const QString& name : run.names) {
@@ -205,6 +208,8 @@ Measure viaTransfers(const Run& run)
     getrusage(RUSAGE_SELF, &after);
     measure.cpu = cpuSeconds(after) - cpuSeconds(before);
     measure.peakMiB = peakMemoryMiB(getpid());
+    for (const GNN::ModelFile& file : files)
+        measure.ok = measure.ok && store.file_complete(file);
     return measure;
 }
 

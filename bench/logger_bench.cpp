@@ -76,6 +76,15 @@ double reductionSeconds()
     return timer.nsecsElapsed() / 1e9;
 }
 
+// Lines of `path` that are the benchmark's passing lines.
+int passingLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return int(file.readAll().count("passing line "));
+}
+
 } // namespace
 
 int main()
@@ -111,5 +120,11 @@ int main()
     std::printf("log file: %lld bytes; Qt's file: %lld bytes\n",
                 static_cast<long long>(QFileInfo(logFilePath()).size()),
                 static_cast<long long>(QFileInfo(QFile::decodeName(qtFile)).size()));
-    return 0;
+    // A rate counts only when every passing line was written.
+    const int logged = passingLines(logFilePath());
+    const int qtLogged = passingLines(QFile::decodeName(qtFile));
+    if (logged == passingCount && qtLogged == passingCount)
+        return 0;
+    std::printf("lost lines: %d of %d in the log file, %d in Qt's file\n", logged, passingCount, qtLogged);
+    return 1;
 }
