@@ -103,6 +103,7 @@ UIWorkload::UIWorkload(QWidget* parent)
     update_storage_info();
     update_buttons();
 
+    connect(&other_move_watch, &QTimer::timeout, this, &UIWorkload::end_other_move);
     connect(&progress_timer, &QTimer::timeout, this, &UIWorkload::on_progress_timer);
     // A disk taken away during a run: what still comes cannot reach the folder.
     // The parts stay on the disk, for when it is back.
@@ -142,6 +143,8 @@ UIWorkload::UIWorkload(QWidget* parent)
     Bramo::Style::scaleWidget(this, Bramo::Style::currentScale(), true);
     // Once the window is up, over it.
     QTimer::singleShot(0, this, [this] { tell_missing_models_folder(false); });
+    if (ModelsFolderLock::moving_elsewhere())
+        await_other_move(ModelsFolderLock::moving_text());
 }
 
 UIWorkload::~UIWorkload()
@@ -177,10 +180,14 @@ bool UIWorkload::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) {
         qDebug() << "WindowActivate - refresh\n";
-        follow_others();
-        model->refresh();
-        update_storage_info();
-        update_buttons();
+        if (ModelsFolderLock::moving_elsewhere()) {
+            await_other_move(other_move_watch.isActive() ? QString() : ModelsFolderLock::moving_text());
+        } else {
+            follow_others();
+            model->refresh();
+            update_storage_info();
+            update_buttons();
+        }
         // After the event: the box takes the activation away.
         QTimer::singleShot(0, this, [this] { tell_missing_models_folder(false); });
     } else if (e->type() == QEvent::KeyPress

@@ -2,6 +2,7 @@
 // deletions, the service settings, the service's status, language and theme.
 #pragma once
 
+#include "app/models_folder_lock.h"
 #include "app/server_config.h"
 #include "gui/file_options_dialog.h"
 
@@ -95,6 +96,10 @@ public:
     void on_move_models_folder();
     // The move itself, once the service has ended; `dialog` goes with it.
     void move_models_folder(const QString& root, const QString& chosen, MoveProgressDialog* dialog);
+    // Another program's move holds the models folder: the window keeps off it
+    // (its list locked, nothing looked at or written) until the move is over,
+    // then takes up the new folder. `refusal` is told in the message line.
+    void await_other_move(const QString& refusal);
 
     // Theme, language and the list's look.
     void update_theme_icon();
@@ -109,6 +114,9 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // During another program's move the close waits for it, so that the user's
+    // unapplied edits go into the moved folder's config.json.
+    void closeEvent(QCloseEvent* e) override;
     // While a run's summary is kept: the user's next press in the window.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -163,6 +171,11 @@ private:
     void after_service_end(std::function<void()> then, bool overdue_goes_on);
     // From the destructor: a restart still waiting is finished, holding the thread.
     void finish_restart();
+    // Once the move's files are in place: the service started on the new folder,
+    // whatever was asked of it meanwhile, then `then`.
+    void restart_on_moved_folder(std::function<void()> then);
+    // Another program's move is over.
+    void end_other_move();
     // The reload request after a models folder move, sent again until the service
     // started in status round `round` listens, at most `until`.
     void reload_when_listening(int round, QDeadlineTimer until);
@@ -191,6 +204,14 @@ private:
     // A models folder move waits for the service to end or runs: nothing starts
     // the service until the files are in place.
     bool moving = false;
+    // This window's move holds the models folder from its checks to the
+    // service's restart; a download run holds it shared.
+    ModelsFolderLock move_lock;
+    ModelsFolderLock run_lock;
+    // While another program's move holds the folder: looks for its end, and
+    // the close that waits for it.
+    QTimer other_move_watch;
+    MoveProgressDialog* close_wait = nullptr;
     // Set by the destructor: nothing is left to wait on the event loop.
     bool closing = false;
     QNetworkAccessManager network;

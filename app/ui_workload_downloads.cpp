@@ -37,6 +37,11 @@ std::unique_ptr<Transfer> UIWorkload::init_transfer(const GNN::ModelFile& file, 
 
 void UIWorkload::on_download_checked()
 {
+    ModelsFolderLock lock = ModelsFolderLock::shared();
+    if (lock.refused()) {
+        await_other_move(lock.reason());
+        return;
+    }
     // The checks were made on the files of the folder the window showed.
     if (follow_others() || refuse_without_models_folder() || tell_missing_models_folder(true))
         return;
@@ -75,6 +80,8 @@ void UIWorkload::on_download_checked()
     last_tick_bytes = 0;
     failed_files = 0;
     first_failure.clear();
+    // Held for the run: no move takes the parts away from under it.
+    run_lock = std::move(lock);
     for (const GNN::ModelFile* file : model->download_list()) {
         if (std::unique_ptr<Transfer> transfer = init_transfer(*file, second_cloud))
             transfers.push_back(transfer.release());
@@ -142,6 +149,7 @@ void UIWorkload::end_loading()
         QCoreApplication::instance()->installEventFilter(this);
     }
     apply_settings();
+    run_lock = ModelsFolderLock();
 }
 
 void UIWorkload::note_failure(const QString& reason)

@@ -106,6 +106,11 @@ QString moveConfigJson(const QString& oldRoot, const QString& newRoot)
 
 void UIWorkload::on_delete_checked()
 {
+    const ModelsFolderLock lock = ModelsFolderLock::shared();
+    if (lock.refused()) {
+        await_other_move(lock.reason());
+        return;
+    }
     // The checks were made on the files of the folder the window showed.
     if (follow_others() || refuse_without_models_folder() || tell_missing_models_folder(true))
         return;
@@ -164,6 +169,10 @@ void UIWorkload::on_move_models_folder()
         show_error(QStringLiteral("Loading in progress"));
         return;
     }
+    if (ModelsFolderLock::moving_elsewhere()) {
+        await_other_move(ModelsFolderLock::moving_text());
+        return;
+    }
     follow_others();
     const QString root = QString::fromStdString(models_root_path());
     // Without a models folder an empty root would stand for the working folder.
@@ -174,6 +183,16 @@ void UIWorkload::on_move_models_folder()
     const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select New Models Folder"),
                                                              existingFolderAt(root), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
+        return;
+    // From the checks to the service's restart the move is one step to every
+    // other window.
+    ModelsFolderLock lock = ModelsFolderLock::exclusive(root);
+    if (lock.refused()) {
+        QMessageBox::critical(this, tr("Error"), lock.reason(), QMessageBox::Ok);
+        return;
+    }
+    // Another window's move may have ended while the picker was open.
+    if (follow_others())
         return;
     if (!QDir(chosen).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) {
         QMessageBox::critical(this, tr("Error"), tr("Directory \"%1\" is not empty").arg(chosen),
@@ -199,6 +218,7 @@ void UIWorkload::on_move_models_folder()
     // The service must not hold the files while they move. While it ends the
     // window stays usable behind the dialog, which keeps the page as it is.
     on_stop_service();
+    move_lock = std::move(lock);
     auto* dialog = new MoveProgressDialog(tr("Waiting for the service to stop..."), stats.count, this);
     dialog->show();
     restarting = true;
@@ -227,6 +247,7 @@ void UIWorkload::move_models_folder(const QString& root, const QString& chosen, 
                               tr("Error moving folder: ") + system_error_text(quint32(result)),
                               QMessageBox::Ok);
         load_server_settings();
+        move_lock = ModelsFolderLock();
         return;
     }
     QString newRoot = QDir::toNativeSeparators(chosen);
@@ -234,6 +255,7 @@ void UIWorkload::move_models_folder(const QString& root, const QString& chosen, 
         newRoot += QDir::separator();
     if (!moveServiceSettings(root, newRoot)) {
         restarting = false;
+        move_lock = ModelsFolderLock();
         show_current_status();
         closeDialog();
         show_error(tr("The files are in %1, but the machine settings could not be written: the service "
@@ -248,10 +270,10 @@ void UIWorkload::move_models_folder(const QString& root, const QString& chosen, 
     settings_to_form();
     // Whatever the start's outcome: a service that runs (its stop failed, or it
     // came up anyway) takes the new folder.
-    after_service_end([this] {
-        on_start_service();
+    restart_on_moved_folder([this] {
         reload_when_listening(status_round, QDeadlineTimer(reloadTime));
-    }, false);
+        move_lock = ModelsFolderLock();
+    });
     closeDialog();
     // Boxes, as for the move's other faults: the service's messages that follow
     // would replace a line.

@@ -288,6 +288,14 @@ bool UIWorkload::on_start_service()
         return false;
     }
     restarting = false;
+    // Not on a folder whose files are on their way elsewhere: the move starts
+    // the service once they are in place.
+    const ModelsFolderLock lock = ModelsFolderLock::shared();
+    if (lock.refused()) {
+        show_current_status();
+        await_other_move(lock.reason());
+        return false;
+    }
     if (start_service(serviceName)) {
         show_info(QStringLiteral("Service started"));
         follow_service_start();
@@ -330,6 +338,20 @@ void UIWorkload::after_service_end(std::function<void()> then, bool overdue_goes
             once();
     });
     connect(watch, &ServiceEndWatch::ended, this, once);
+}
+
+void UIWorkload::restart_on_moved_folder(std::function<void()> then)
+{
+    // A service that runs now was started meanwhile, on the old folder, by a
+    // program that takes no lock: it ends as well.
+    if (service_running(serviceName))
+        stop_service(serviceName);
+    after_service_end([this, then] {
+        // The move's own start, whatever was asked of the service meanwhile.
+        restarting = false;
+        on_start_service();
+        then();
+    }, true);
 }
 
 void UIWorkload::restart_service()

@@ -124,6 +124,11 @@ void UIWorkload::load_server_settings()
 
 void UIWorkload::apply_settings()
 {
+    // Nothing goes into a folder on its way elsewhere; a window that closes
+    // waits for the move and writes into the moved folder.
+    const ModelsFolderLock lock = ModelsFolderLock::shared(closing);
+    if (lock.refused())
+        return;
     follow_others();
     form_to_settings();
     ModelStore& store = program_store();
@@ -155,6 +160,11 @@ void UIWorkload::on_apply_settings()
     const QString problem = form_problem();
     if (!problem.isEmpty()) {
         show_error(problem);
+        return;
+    }
+    const ModelsFolderLock lock = ModelsFolderLock::shared();
+    if (lock.refused()) {
+        await_other_move(lock.reason());
         return;
     }
     follow_others();

@@ -212,6 +212,21 @@ int openServiceFile(const QString& path, int flags, int* error)
     return fd;
 }
 
+// A lock file of the service's folder, opened for flock: only a regular file of
+// the user's own. -1 with `error` set when refused.
+int openLockFile(const QString& path, int* error)
+{
+    const int fd = openServiceFile(path, O_RDWR | O_CREAT, error);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid())
+        return fd;
+    *error = EACCES;
+    close(fd);
+    return -1;
+}
+
 // Starts are one at a time, as the manager's: the lock is the service's own file
 // in its own folder, held from the check for a running service until its pid file
 // is written. The kernel releases the lock of a starter that dies, so none is left
@@ -219,15 +234,12 @@ int openServiceFile(const QString& path, int flags, int* error)
 int lockStart(const QString& path, int* error)
 {
     *error = 0;
-    const int fd = openServiceFile(path, O_RDWR | O_CREAT, error);
+    const int fd = openLockFile(path, error);
     if (fd < 0)
         return -1;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
-        *error = EACCES;
-    else if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
         return fd;
-    else if (errno != EWOULDBLOCK)
+    if (errno != EWOULDBLOCK)
         *error = errno;
     close(fd);
     return -1;
@@ -238,6 +250,15 @@ int lockStart(const QString& path, int* error)
 QString servicePidFile(const QString& name)
 {
     return pidFolder() + QLatin1Char('/') + name + QStringLiteral(".pid");
+}
+
+int openServiceLockFile(const QString& fileName, int* error)
+{
+    *error = 0;
+    const QString folder = pidFolder();
+    if (!serviceFolderReady(folder, true, error))
+        return -1;
+    return openLockFile(folder + QLatin1Char('/') + fileName, error);
 }
 
 QString serviceLogFile(const QString& name)

@@ -55,6 +55,10 @@ private:
 // folder: $XDG_RUNTIME_DIR, without it <temp>/runtime-<user> (0700). A folder
 // that another user owns or others can write into is refused.
 QString servicePidFile(const QString& name);
+// Opens, for flock, the lock file `fileName` beside the pid files, with the folder
+// made and checked as a start makes and checks it; -1 with `error` (errno) when
+// the folder or the file is refused.
+int openServiceLockFile(const QString& fileName, int* error);
 // What the service writes to its standard output and error, from its last start.
 QString serviceLogFile(const QString& name);
 // The last `maxBytes` of that log; empty when there is none of the user's own.
