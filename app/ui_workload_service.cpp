@@ -349,7 +349,9 @@ void UIWorkload::restart_on_moved_folder(std::function<void()> then)
     after_service_end([this, then] {
         // The move's own start, whatever was asked of the service meanwhile.
         restarting = false;
-        on_start_service();
+        // A start that failed leaves no "Restarting..." behind.
+        if (!on_start_service())
+            show_current_status();
         then();
     }, true);
 }

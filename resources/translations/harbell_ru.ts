@@ -437,6 +437,14 @@ bramo-quelmo --install [папка моделей]</translation>
         <translation>Служба не запущена; на порту %1 отвечает другая программа</translation>
     </message>
     <message>
+        <source>The models folder is being moved by another program</source>
+        <translation>Папку моделей переносит другая программа</translation>
+    </message>
+    <message>
+        <source>A download is running in another window</source>
+        <translation>В другом окне идёт загрузка</translation>
+    </message>
+    <message>
         <source>Another program moved the models folder to %1</source>
         <translation>Другая программа перенесла папку моделей в %1</translation>
     </message>

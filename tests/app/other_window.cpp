@@ -1,10 +1,18 @@
 // A second Harbell window in a process of its own, over the machine settings,
 // config.json and service of the test that starts it (its folders come through
 // the environment). It does one thing as a user would, then closes:
-//   harbell_other_window move <folder>   moves the models folder there
-//   harbell_other_window port <port>     applies the port
+//   harbell_other_window move <folder>          moves the models folder there
+//   harbell_other_window move-pausing <folder>  the same, stopping after two
+//       of at least three files until a line comes on standard input;
+//       "paused" on standard output tells that it stopped
+//   harbell_other_window port <port>            applies the port
+//   harbell_other_window open -                 opens and waits for what its
+//       first status request leads to
+// After a move or the opening, "status: " and "line: " on standard output tell
+// the service's status and the message line once the status has settled.
 // Exit status 0 once the window has closed; 1, with the box's text on standard
 // error, when the window showed a box; 2 for a wrong command line.
+#include "app/folder_operations.h"
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
@@ -12,10 +20,13 @@
 #include "tests/app/message_box_catcher.h"
 
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 int main(int argc, char** argv)
 {
@@ -23,21 +34,54 @@ int main(int argc, char** argv)
     registerProgramResources();
     BramoApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3 || (args[1] != "move" && args[1] != "port"))
+    const QStringList commands{"move", "move-pausing", "port", "open"};
+    if (args.size() != 3 || !commands.contains(args[1]))
         return 2;
     MessageBoxCatcher boxes;
+    // Once it is shown the progress dialog lets events through before each
+    // file it moves: from the third file on, the first two moved.
+    QTimer pause;
+    if (args[1] == "move-pausing") {
+        QObject::connect(&pause, &QTimer::timeout, [&pause] {
+            if (moved_file_count == 0)
+                return;
+            pause.stop();
+            std::puts("paused");
+            std::fflush(stdout);
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                std::fputs("no line to go on\n", stderr);
+        });
+        pause.start(0);
+    }
     {
         UIWorkload window;
-        if (args[1] == "move") {
+        const auto* status = window.findChild<QLabel*>("labStatusText");
+        const auto wait = [](const std::function<bool()>& done) {
+            const QDeadlineTimer until(30000);
+            while (!done() && !until.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        };
+        const auto tellSettled = [&] {
+            wait([status] {
+                return status->text() != UIWorkload::tr("Checking...")
+                       && status->text() != UIWorkload::tr("Restarting...");
+            });
+            std::printf("status: %s\nline: %s\n", qPrintable(status->text()),
+                        qPrintable(window.findChild<QLabel*>("labProgress")->text()));
+            std::fflush(stdout);
+        };
+        if (args[1].startsWith("move")) {
             answerFolderPicker(args[2]);
             window.on_move_models_folder();
             // The move waits for the service to end; its dialog goes once the
             // files are in place.
-            const QDeadlineTimer until(30000);
-            while (window.findChild<QProgressDialog*>() && !until.hasExpired()) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            }
+            wait([&window] { return !window.findChild<QProgressDialog*>(); });
+            tellSettled();
+        } else if (args[1] == "open") {
+            tellSettled();
         } else {
             window.findChild<QLineEdit*>("edPort")->setText(args[2]);
             window.form_to_settings();

@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/service_control.h"
 #include "styles/extended_palette.h"
+#include "tests/app/first_status.h"
 #include "tests/app/folder_picker_answer.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/model_fixtures.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -33,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <memory>
 
 namespace {
 
@@ -204,6 +207,49 @@ void runOtherWindow(const QStringList& args)
     QVERIFY(other.waitForFinished(60000));
     QCOMPARE(other.exitStatus(), QProcess::NormalExit);
     QCOMPARE(other.exitCode(), 0);
+}
+
+// A second window, in a process of its own, moves the models folder (at least
+// three files) to `target` and stops after two files until go().
+class PausedMove
+{
+public:
+    explicit PausedMove(const QString& target)
+    {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(OTHER_WINDOW, {"move-pausing", target});
+    }
+    // What it said on standard output so far.
+    QByteArray said()
+    {
+        told += process.readAllStandardOutput();
+        return told;
+    }
+    bool paused() { return said().contains("paused\n"); }
+    void go() { process.write("go\n"); }
+    // Once it has closed: true when it ended well.
+    bool ended()
+    {
+        return process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit
+               && process.exitCode() == 0;
+    }
+
+private:
+    TestSupport::ChildProcess process;
+    QByteArray told;
+};
+
+
+// Every file, and with `folders` every folder, below `folder`.
+QStringList entriesBelow(const QString& folder, bool folders = true)
+{
+    QStringList found;
+    QDirIterator entries(folder, (folders ? QDir::AllEntries : QDir::Files) | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        found << entries.next().mid(folder.size() + 1);
+    found.sort();
+    return found;
 }
 
 void activate(UIWorkload& window)
@@ -761,6 +807,111 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(listening(last), 5000);
         stopService();
         QTRY_VERIFY_WITH_TIMEOUT(!listening(last), 15000);
+    }
+
+    // Another window's move is one step to this one: while its files move, this
+    // window's Download, Delete, Start and Apply are refused, a window that
+    // opens does not start the service, nothing is written into either folder,
+    // and a close waits for the move; then the window takes up the new folder,
+    // and its unapplied edit goes into the moved config.json.
+    void anotherWindowsMoveIsOneStep()
+    {
+        registerStandIn(true);
+        const QString oldRoot = modelsRoot();
+        const QString newRoot = TestSupport::Sandbox::current().root() + "/moved-at-once";
+        const auto restore = qScopeGuard([] {
+            setServiceValues(configPath(), modelsRoot());
+            program_store().root = modelsRoot().toStdString();
+        });
+        // config.json in the models folder, where it moves with the files.
+        setServiceValues(QString(), oldRoot);
+        QDir(oldRoot).removeRecursively();
+        placeIpAdapterWorkload(oldRoot);
+        TestSupport::writeFile(oldRoot + "/config.json", serverConfig(quint16(port)));
+        QDir().mkpath(newRoot);
+        const QStringList files = entriesBelow(oldRoot, false);
+        auto window = std::make_unique<UIWorkload>();
+        window->show();
+        QTRY_VERIFY(firstStatusTold(*window));
+        auto* model = window->findChild<QTreeView*>("tvWorkloads")->model();
+        model->setData(ipAdapterRow(model), Qt::Checked, Qt::CheckStateRole);
+        QTest::mouseClick(window->findChild<QCheckBox*>("ckOffload"), Qt::LeftButton);
+
+        PausedMove move(newRoot);
+        QTRY_VERIFY_WITH_TIMEOUT(move.paused(), 30000);
+        const QString refused = "The models folder is being moved by another program";
+        const auto bothFolders = [&] { return entriesBelow(oldRoot) + entriesBelow(newRoot); };
+        const QStringList meanwhile = bothFolders();
+        window->on_download_checked();
+        QCOMPARE(messageLine(*window), refused);
+        QVERIFY(!window->isBusy());
+        window->on_delete_checked();
+        QCOMPARE(messageLine(*window), refused);
+        QVERIFY(!window->on_start_service());
+        QCOMPARE(messageLine(*window), refused);
+        QTest::mouseClick(window->findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+        QCOMPARE(messageLine(*window), refused);
+        activate(*window);
+        QVERIFY(!window->findChild<QTreeView*>("tvWorkloads")->isEnabled());
+        // A window that opens now tells what its first status request led to;
+        // its close waits for the move.
+        TestSupport::ChildProcess opened;
+        opened.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        opened.start(OTHER_WINDOW, {"open", "-"});
+        QByteArray told;
+        QTRY_VERIFY_WITH_TIMEOUT((told += opened.readAllStandardOutput()).contains("line: "), 30000);
+        QTRY_VERIFY(told.endsWith('\n'));
+        QVERIFY2(told.contains("line: " + refused.toUtf8() + "\n"), told.constData());
+        QVERIFY(!service_running("BramoQuelmo"));
+        window->close();
+        const bool closeWaited = window->isVisible();
+        // A close that does not wait writes now, into a folder half moved.
+        if (!closeWaited)
+            window.reset();
+        QCOMPARE(bothFolders(), meanwhile);
+
+        move.go();
+        QTRY_VERIFY_WITH_TIMEOUT(move.ended(), 30000);
+        QVERIFY2(move.said().contains("status: Running\n"), move.said().constData());
+        QTRY_COMPARE_WITH_TIMEOUT(opened.state(), QProcess::NotRunning, 30000);
+        QVERIFY(closeWaited);
+        QCOMPARE(entriesBelow(newRoot, false), files);
+        QCOMPARE(entriesBelow(oldRoot), QStringList());
+        // The window takes up the new folder by itself, and then closes.
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 5000);
+        QCOMPARE(window->findChild<QLineEdit*>("edModelsFolder")->text(), newRoot + "/");
+        QVERIFY(window->findChild<QTreeView*>("tvWorkloads")->isEnabled());
+        window.reset();
+        QCOMPARE(entriesBelow(oldRoot), QStringList());
+        const auto written = nlohmann::json::parse(TestSupport::readFile(newRoot + "/config.json").toStdString());
+        QCOMPARE(written.at("server").at("offload-to-cpu"), nlohmann::json(false));
+        QCOMPARE(written.at("server").at("listen-port"), nlohmann::json(port));
+        QVERIFY(QFile::exists(newRoot + "/ipa/ip-adapter_sd15.safetensors"));
+    }
+
+    // The moving window ends its move with the service started on the new
+    // folder even when a program that takes no lock started the service on the
+    // old one while the files moved.
+    void moveRestartsAServiceStartedMeanwhile()
+    {
+        const QString target = prepareMove("started-meanwhile");
+        for (const char* name : {"second", "third"})
+            TestSupport::writeFile(modelsRoot() + "/vae/" + name + ".safetensors", "vae");
+        const auto restore = qScopeGuard([] { restoreModelsFolder(); });
+        registerStandIn(true);
+        PausedMove move(target);
+        QTRY_VERIFY_WITH_TIMEOUT(move.paused(), 30000);
+        auto service = Platform::ServiceManager::open()->openService("BramoQuelmo");
+        QVERIFY(service->start());
+        const qint64 meanwhile = servicePid();
+        QTRY_VERIFY_WITH_TIMEOUT(listening(port), 5000);
+        move.go();
+        QTRY_VERIFY_WITH_TIMEOUT(move.ended(), 30000);
+        QVERIFY2(move.said().contains("status: Running\n"), move.said().constData());
+        QVERIFY(servicePid() != meanwhile);
+        QVERIFY(listening(port));
+        const QString log = Platform::serviceLogFile("BramoQuelmo");
+        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::readFile(log).contains("GET /bramo/v1/reload -> 200"), 10000);
     }
 
     // A move asked for while a restart waits: the restart does not start the
