@@ -1,6 +1,7 @@
 // Download Checked and Cancel loading through the window, from a real nginx,
 // with a catalog of the test's own that points at it.
 #include "app/format_size.h"
+#include "app/part_lock.h"
 #include "app/program_data.h"
 #include "app/program_resources.h"
 #include "app/transfer.h"
@@ -11,6 +12,7 @@
 #include "tests/app/first_status.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/model_fixtures.h"
+#include "tests/support/child_process.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/nginx_server.h"
 #include "tests/app/app_test_main.h"
@@ -582,6 +584,54 @@ private slots:
         QCOMPARE(status(window, workload), QString("Ready"));
         QCOMPARE(TestSupport::readFile(modelsRoot() + "/" + file), named);
         QVERIFY(!QFileInfo::exists(modelsRoot() + "/" + file + ".part"));
+    }
+
+    // Another window's move waits for no download: it is refused and moves
+    // nothing, whether the download is this window's or that of a program that
+    // holds only its part, and the download goes on where it is.
+    void moveInAnotherWindowDuringADownload_data()
+    {
+        QTest::addColumn<bool>("partOnly");
+        QTest::newRow("this window's run") << false;
+        QTest::newRow("a part held by another program") << true;
+    }
+    void moveInAnotherWindowDuringADownload()
+    {
+        QFETCH(bool, partOnly);
+        const QString target = TestSupport::Sandbox::current().root() + "/moved-during-a-download";
+        QDir().mkpath(target);
+        UIWorkload window;
+        settle(window);
+        QFile part(modelsRoot() + "/unet/slow1.bin.part");
+        // The other functions find the workload as they left it.
+        const auto removeFiles = qScopeGuard([&part] {
+            part.remove();
+            for (const char* file : {"unet/slow1.bin", "llm/slow2.bin", "lora/slow3.bin"})
+                QFile::remove(modelsRoot() + "/" + file);
+        });
+        if (partOnly) {
+            TestSupport::writeFile(part.fileName(), "part");
+            QVERIFY(part.open(QIODevice::ReadWrite) && lock_part(part));
+        } else {
+            check(window, "Slow");
+            window.on_download_checked();
+            QTRY_VERIFY_WITH_TIMEOUT(sizeOf("unet/slow1.bin.part") > 0, 5000);
+        }
+        TestSupport::ChildProcess other;
+        other.start(OTHER_WINDOW, {"move", target});
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(other.exitCode(), 1);
+        const QByteArray told = other.readAllStandardError();
+        QVERIFY2(told.contains("box: A download is running in another window\n"), told.constData());
+        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        QCOMPARE(service->value("models-root-path").toString(), modelsRoot());
+        if (partOnly) {
+            QVERIFY(QFileInfo::exists(part.fileName()));
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 40000);
+        QCOMPARE(status(window, "Slow"), QString("Ready"));
     }
 
     void freeSpaceExactlyEqualRefuses()
