@@ -592,13 +592,14 @@ private slots:
     void moveInAnotherWindowDuringADownload_data()
     {
         QTest::addColumn<bool>("partOnly");
-        QTest::newRow("this window's run") << false;
-        QTest::newRow("a part held by another program") << true;
+        QTest::newRow("run") << false;
+        QTest::newRow("part held by another program") << true;
     }
     void moveInAnotherWindowDuringADownload()
     {
         QFETCH(bool, partOnly);
-        const QString target = TestSupport::Sandbox::current().root() + "/moved-during-a-download";
+        const QString target = TestSupport::Sandbox::current().root() + "/moved-during-a-download-"
+                               + QString(QTest::currentDataTag()).replace(' ', '-');
         QDir().mkpath(target);
         UIWorkload window;
         settle(window);
