@@ -151,8 +151,6 @@ void UIWorkload::apply_settings()
     const bool missing = tell_missing_models_folder(false);
     if (missing && configFolderGone())
         return;
-    // A file that could not be written keeps the service on the old one: a reload
-    // would bring the old values back into the form.
     // A field told not applied keeps its last applied value in the file, not
     // the record's fallback for its text.
     ServerConfig written = settings;
@@ -160,6 +158,8 @@ void UIWorkload::apply_settings()
         written.listen_port = served.listen_port;
     if (idleUnusable(*ui))
         written.free_after = served.free_after;
+    // A file that could not be written keeps the service on the old one: a reload
+    // would bring the old values back into the form.
     QString error;
     if (update_config_json(served, written, program_catalog(), missing ? nullptr : &store, &error)) {
         settings = written;
