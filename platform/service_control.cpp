@@ -166,7 +166,7 @@ int recordOwnPid(const char* pidFile, const char* newPidFile, const char* folder
 
 // Double fork: the service is re-parented to init at once and leaves no zombie
 // behind; the pipe carries its pid, then either nothing (exec worked) or errno.
-// `log` becomes the service's standard output and error.
+// `log` becomes the service's standard output and error, emptied for the program.
 bool spawnDetached(const QString& program, const QStringList& arguments, int log, const QString& pidFile,
                    int* error)
 {
@@ -212,6 +212,8 @@ bool spawnDetached(const QString& program, const QStringList& arguments, int log
         dup2(log, STDERR_FILENO);
         int failure = recordOwnPid(pidPath.constData(), newPidPath.constData(), folder.constData());
         if (failure == 0) {
+            // No service runs that writes to the log: the start's lock is held.
+            (void)!ftruncate(log, 0);
             execv(argv[0], argv.data());
             failure = errno;
             // No program runs under the recorded pid: the file must not name a
@@ -401,10 +403,10 @@ bool ServiceHandle::start()
         setLastError(ErrorFileNotFound);
         return false;
     }
-    // Emptied only here, with no service running that writes to it. Opened before
-    // the spawn, so that a log that cannot be written fails the start with its
-    // reason.
-    const int log = openServiceFile(logFile, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, &error);
+    // Opened before the spawn, so that a log that cannot be written fails the
+    // start with its reason; emptied only by the service's process as it runs the
+    // program, so that a start killed before leaves the last service's words.
+    const int log = openServiceFile(logFile, O_WRONLY | O_CREAT | O_APPEND, &error);
     if (log < 0) {
         setLastError(windowsErrorFromErrno(error));
         return false;

@@ -360,10 +360,12 @@ private slots:
         }
     }
 
-    // A starter killed at any step of a start leaves at most one service: the
-    // pid file names it, a later start leaves it and its log alone, and a stop
-    // ends it. A service process whose program cannot run leaves no pid file,
-    // and nothing of a killed start stands in the way of the next one.
+    // A starter killed at any step of a start, after an earlier service ended,
+    // leaves at most one service: the pid file names it, a later start leaves it
+    // and its log alone, and a stop ends it. A start killed before its fork
+    // leaves the earlier service's log as it was; a service process whose program
+    // cannot run leaves no pid file. Nothing of a killed start stands in the way
+    // of the next one.
     void serviceStartWhoseStarterIsKilled_data()
     {
         QTest::addColumn<int>("step");
@@ -382,16 +384,26 @@ private slots:
         const QString name = QStringLiteral("HarbellKilled%1x%2").arg(getpid()).arg(round);
         const QByteArray marker = QStringLiteral("harbell-killed-%1-%2").arg(getpid()).arg(round).toLatin1();
         const QString script = "sh -c \"echo started; sleep 30\" " + marker;
-        const QString notAProgram = sandboxPath("not-a-program");
-        TestSupport::writeFile(notAProgram, "not a program\n");
-        QVERIFY(QFile::setPermissions(notAProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        registerService(name, runnable ? script : notAProgram);
         const QString pidFile = Platform::servicePidFile(name);
         const QString logFile = Platform::serviceLogFile(name);
+        registerService(name, script);
+        auto service = Platform::ServiceManager::open()->openService(name);
+        QVERIFY(service->start());
+        QTRY_COMPARE(TestSupport::readFile(logFile), QByteArray("started\n"));
+        const QByteArray earlierPid = TestSupport::readFile(pidFile);
+        QVERIFY(service->stop());
+        QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
+        QTRY_COMPARE(sessionsMarked(marker), 0);
+        if (!runnable) {
+            const QString notAProgram = sandboxPath("not-a-program");
+            TestSupport::writeFile(notAProgram, "not a program\n");
+            QVERIFY(QFile::setPermissions(notAProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            registerService(name, notAProgram);
+        }
 
         const StarterKill killed = killStarterAt(SERVICE_START_CHILD, {name}, StartStep(step));
         QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure));
-        auto service = Platform::ServiceManager::open()->openService(name);
+        service = Platform::ServiceManager::open()->openService(name);
         if (runnable && StartStep(step) != StartStep::Fork) {
             QVERIFY(waitForState(*service, Platform::ServiceState::Running));
             QCOMPARE(TestSupport::readFile(pidFile).trimmed(), QByteArray::number(killed.service));
@@ -410,16 +422,19 @@ private slots:
         Platform::ServiceState state;
         QVERIFY(service->queryStatus(&state));
         QCOMPARE(state, Platform::ServiceState::Stopped);
-        QVERIFY(!QFile::exists(pidFile));
         QCOMPARE(sessionsMarked(marker), 0);
-        if (!runnable) {
+        if (runnable) {
+            QCOMPARE(TestSupport::readFile(pidFile), earlierPid);
+            QCOMPARE(TestSupport::readFile(logFile), QByteArray("started\n"));
+        } else {
+            QVERIFY(!QFile::exists(pidFile));
             QVERIFY(!service->start());
             QVERIFY(!QFile::exists(pidFile));
             QVERIFY(service->queryStatus(&state));
             QCOMPARE(state, Platform::ServiceState::Stopped);
+            registerService(name, script);
+            service = Platform::ServiceManager::open()->openService(name);
         }
-        registerService(name, script);
-        service = Platform::ServiceManager::open()->openService(name);
         QVERIFY(service->start());
         QVERIFY(waitForState(*service, Platform::ServiceState::Running));
         QVERIFY(service->stop());
