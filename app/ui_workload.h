@@ -97,10 +97,6 @@ public:
     void on_move_models_folder();
     // The move itself, once the service has ended; `dialog` goes with it.
     void move_models_folder(const QString& root, const QString& chosen, MoveProgressDialog* dialog);
-    // Another program's move holds the models folder: the window keeps off it
-    // (its list locked, nothing looked at or written) until the move is over,
-    // then takes up the new folder. `refusal` is told in the message line.
-    void await_other_move(const QString& refusal);
 
     // Theme, language and the list's look.
     void update_theme_icon();
@@ -183,6 +179,10 @@ private:
     // Once the move's files are in place: the service started on the new folder,
     // whatever was asked of it meanwhile, then `then`.
     void restart_on_moved_folder(std::function<void()> then);
+    // Another program's move holds the models folder: the window keeps off it
+    // (its list locked, nothing looked at or written) until the move is over,
+    // then takes up the new folder. `refusal` is told in the message line.
+    void await_other_move(const QString& refusal);
     // Another program's move is over.
     void end_other_move();
     // The reload request after a models folder move, sent again until the service
