@@ -640,7 +640,8 @@ bool TransferSession::check_whole_answer(qint64 length)
         }
         return false;
     }
-    if (!check_type())
+    // An answer as long as the file is taken whatever it says it is: the digest judges it.
+    if (length < 0 && !check_type())
         return false;
     // A file that cannot be emptied would end up as old bytes followed by the whole file.
     // An empty file is left alone: ext4 writes a file truncated to nothing back to disk
@@ -679,12 +680,12 @@ bool TransferSession::check_range()
         fail(tr("The server sent another part of the file than the one asked for"));
         return false;
     }
-    return check_type();
+    // What continues the part exactly is the file, whatever type it is given.
+    return true;
 }
 
 bool TransferSession::check_type()
 {
-    // Without a length a page cannot be told from a file cut off, but by what it says it is.
     const QByteArray type = mediaType(header("content-type"));
     if (!type.startsWith("text/") && type != "application/xhtml+xml")
         return true;

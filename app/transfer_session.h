@@ -96,7 +96,8 @@ private:
     // Whether a 200 may replace what the part holds, and a 206 continue it.
     bool check_whole_answer(qint64 length);
     bool check_range();
-    // An answer that says it is text is a page, never a model file.
+    // Without a length a page cannot be told from a file cut off, but by what
+    // it says it is: an answer of no length that says it is text is a page.
     bool check_type();
     // After an answer curl read to its end: one complete by its own framing
     // but short of the file was not the file.

@@ -330,6 +330,12 @@ private slots:
             row("partial file resumes with 206")
                 << protocol << QString() << whole << size << whole.left(1000) << size - 1000 << int(Transfer::Done)
                 << size << whole << QString();
+            // As a server with no map of types labels every file: the length tells it is the file.
+            row("file labelled as text") << protocol << QString("untyped/") << whole << size << QByteArray() << size
+                                         << int(Transfer::Done) << size << whole << QString();
+            row("partial file labelled as text resumes")
+                << protocol << QString("untyped/") << whole << size << whole.left(1000) << size - 1000
+                << int(Transfer::Done) << size << whole << QString();
             row("server ignores the range")
                 << protocol << QString("norange/") << whole << size << QByteArray(1000, 'x') << size
                 << int(Transfer::Done) << size << whole << QString();
@@ -554,8 +560,9 @@ private slots:
             << "/page-to-the-close" << none << true << failed << 0 << notTheFile << type;
         QTest::newRow("page in the identity coding")
             << "/identity-page" << none << false << failed << 0 << notTheFile << type;
+        // A 206 that continues the part exactly is the file, whatever it says it is.
         QTest::newRow("206 that says it is a page")
-            << "/xhtml-range" << resumed << false << failed << 1000 << notTheFile << type;
+            << "/xhtml-range" << resumed << false << int(Transfer::Done) << size << QString() << QString();
     }
     void survivesFaultsOfTheServer()
     {
