@@ -228,7 +228,8 @@ bool TransferSession::whole_part_matches()
     }
     // Wrong bytes go as those of any file do, and are never read again.
     if (read) {
-        notice(discard_wrong_bytes());
+        discarded = discard_wrong_bytes();
+        notice(discarded);
         start_new_part();
     }
     // The file comes afresh, through a writer whose hash starts at 0.
@@ -903,6 +904,10 @@ void TransferSession::finish(int state, bool verified)
             error = tr("Error writing %1: %2").arg(setup.target, reason);
         }
     }
+    // Where the file then failed, the end tells what became of the part too:
+    // its notice may have been on screen for a moment only.
+    if (state != Transfer::Done && !discarded.isEmpty() && !error.isEmpty())
+        error = discarded + QStringLiteral("; ") + error;
     // A download that failed before its first byte leaves no empty part
     // behind, and an answer that was not the file no part at all.
     struct stat status{};

@@ -153,6 +153,8 @@ private:
     bool not_the_file = false;
     // The writer failed: nothing more goes to it.
     bool write_failed = false;
+    // What the user was told of a complete part with the wrong bytes.
+    QString discarded;
     QString error;
     bool failed = false;
     // Bytes of the body gathered for the writer.

@@ -494,10 +494,11 @@ private slots:
             << "/portal" << faultBody << false << failed << size << notTheFile << sized;
         QTest::newRow("chunked 200 page to a complete part")
             << "/portal-chunked" << faultBody << false << failed << size << notTheFile << sized;
+        const QString trashedThen = "checksum mismatch, moved to the trash; ";
         QTest::newRow("200 page to a complete part with wrong bytes")
-            << "/portal" << corrupt << true << failed << 0 << notTheFile << sized;
+            << "/portal" << corrupt << true << failed << 0 << trashedThen + notTheFile << sized;
         QTest::newRow("chunked 200 page to a complete part with wrong bytes")
-            << "/portal-chunked" << corrupt << true << failed << 0 << notTheFile << complete;
+            << "/portal-chunked" << corrupt << true << failed << 0 << trashedThen + notTheFile << complete;
         // The whole file to a resume replaces the part.
         QTest::newRow("whole file to a resume") << "/file" << resumed << false << int(Transfer::Done) << size
                                                 << QString() << QString();
@@ -777,7 +778,8 @@ private slots:
         // What a program ended between the last byte and the digest leaves: with
         // the wrong bytes it goes as any such file does, and the file comes afresh.
         QTest::newRow("whole part never checked") << corrupt << digestBody << true << trashed;
-        // Gone before the request fails, so that no later attempt reads it again.
+        // Gone before the request fails, so that no later attempt reads it
+        // again; the end tells of it too.
         QTest::newRow("whole part never checked, server unreachable") << corrupt << QByteArray() << false << trashed;
     }
     void checksTheDigest()
@@ -820,7 +822,7 @@ private slots:
         const End end = ends.value(transfer);
         QCOMPARE(end.state, int(matches ? Transfer::Done : Transfer::Failed));
         if (served.isNull())
-            QVERIFY2(end.error.startsWith("Could not connect to 127.0.0.1 ("), qPrintable(end.error));
+            QVERIFY2(end.error.startsWith(told + "; Could not connect to 127.0.0.1 ("), qPrintable(end.error));
         else
             QCOMPARE(end.error, matches ? QString() : QString("checksum mismatch, moved to the trash"));
         QCOMPARE(notices, told.isEmpty() ? QStringList() : QStringList{told});
