@@ -264,6 +264,17 @@ json merged_document(const json& current, const ServerConfig& read, const Server
 
 } // namespace
 
+bool config_json_port_unreadable(const json& document)
+{
+    if (without_content(document))
+        return false;
+    const json& server = document.is_object() && document.contains("server") ? document.at("server") : document;
+    if (!server.is_object())
+        return true;
+    const auto port = server.find("listen-port");
+    return port != server.end() && unreadable_value("listen-port", *port);
+}
+
 json build_config_json(const ServerConfig& settings, const std::vector<Workload>& catalog,
                        ModelStore& store)
 {

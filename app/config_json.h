@@ -35,6 +35,11 @@ nlohmann::json peek_config_json();
 std::optional<ServerConfig> config_json_settings(const nlohmann::json& document,
                                                  std::string* problem = nullptr);
 
+// A read document whose "listen-port" (or whose whole "server" value) is there
+// in a form its reader cannot take, so that config_json_settings gives the
+// default in its place.
+bool config_json_port_unreadable(const nlohmann::json& document);
+
 // Takes the service settings from a read document (config_json_settings). False,
 // with `settings` untouched, for a document without content. Keys of the wrong
 // type keep their defaults and are reported, and the file is kept as

@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QNetworkAccessManager>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -126,6 +127,10 @@ private:
     // The line hides five seconds from now unless a newer message or a kept
     // summary holds it; during a download run the progress comes back instead.
     void count_down_message();
+    // The run's summary, kept in the line until the user's next click or key in
+    // the window; it replaces an older one. Release lets the line go again.
+    void keep_summary(const QString& text);
+    void release_summary();
     // In the message line while the window is shown; once it is closed, in a box
     // of its own, and in the log either way.
     void show_file_failure(const QString& text);
@@ -153,6 +158,10 @@ private:
     // While the window is shown the status is asked again now and then.
     void watch_server_status();
     void poll_server_status();
+    // A failed status request may have asked the port another window moved the
+    // service from: true, with the move told, when config.json names another,
+    // which the next request asks.
+    bool status_port_moved();
     // Status requests that fail are asked again for a while: the service this
     // program just started needs a moment before it listens.
     void follow_service_start();
@@ -171,6 +180,11 @@ private:
     void follow_config_change();
     // Empty, or the message naming the settings field whose text cannot be used.
     QString form_problem() const;
+    // The port part of follow_others, without telling: true when config.json
+    // names another port, with the text that tells it in `moved`. A port the
+    // file holds in a form that cannot be read is not followed; its text comes
+    // in `unreadable` (when given) once while it stays so.
+    bool follow_port(QString* moved, QString* unreadable = nullptr);
 
     FModel* model = nullptr;
     Ui::UIWorkload* ui;
@@ -215,10 +229,17 @@ private:
     bool message_over_progress = false;
     QString progress_text;
     // A failed run's summary stays past its five seconds until the user's next
-    // action in the window, for whoever comes back to a long run; a new message
-    // replaces it.
+    // action in the window, for whoever comes back to a long run; messages
+    // meanwhile follow it, each for its five seconds.
     bool summary_kept = false;
+    QString summary;
+    // The messages after it of the latest moment (until the event loop runs
+    // again, so before the line is painted).
+    QStringList summary_tail;
+    bool summary_moment = false;
     bool unsaved_settings_told = false;
+    // config.json's port that cannot be read has been told since it was last readable.
+    bool port_unreadable_told = false;
     // The missing models folder has been told since it was last seen.
     bool missing_folder_told = false;
     // Files of the current download run that failed, and why the first one did.

@@ -61,7 +61,8 @@ void UIWorkload::on_download_checked()
         return;
     }
     const bool second_cloud = ui->cbCloud->currentIndex() == 1;
-    // Before the run: the first progress replaces it.
+    // Before the run: the first progress replaces it, as it does an earlier run's summary.
+    release_summary();
     show_info(tr("Loading started..."));
     progress_text.clear();
     busy = true;
@@ -139,12 +140,9 @@ void UIWorkload::end_loading()
     model->refresh();
     update_storage_info();
     update_buttons();
-    // First, so that a failed write or reload of config.json replaces it.
-    if (failed_files > 0) {
-        show_error(tr("%n file(s) not downloaded: %1", nullptr, failed_files).arg(first_failure));
-        summary_kept = true;
-        QCoreApplication::instance()->installEventFilter(this);
-    }
+    // First: what the write of config.json tells follows it.
+    if (failed_files > 0)
+        keep_summary(tr("%n file(s) not downloaded: %1", nullptr, failed_files).arg(first_failure));
     apply_settings();
 }
 

@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 
+#include <utility>
+
 bool UIWorkload::follow_others()
 {
     QStringList changes;
@@ -24,22 +26,46 @@ bool UIWorkload::follow_others()
         ui->edModelsFolder->setText(model->root_path());
         changes << tr("Another program moved the models folder to %1").arg(model->root_path());
     }
-    const std::optional<ServerConfig> file = config_json_settings(peek_config_json());
-    const bool port_moved = file && file->listen_port != served.listen_port;
-    if (port_moved) {
-        // The port field is the user's own only when it differs from what the
-        // window last read or wrote: an unapplied edit stays for Apply, while
-        // requests go where the service listens now.
-        if (settings.listen_port == served.listen_port) {
-            settings.listen_port = file->listen_port;
-            ui->edPort->setText(QString::number(settings.listen_port));
-        }
-        served.listen_port = file->listen_port;
-        changes << tr("Another program moved the service to port %1").arg(served.listen_port);
-    }
-    if (!changes.isEmpty())
+    QString port_change;
+    QString unreadable;
+    const bool port_moved = follow_port(&port_change, &unreadable);
+    if (port_moved)
+        changes << port_change;
+    if (!unreadable.isEmpty()) {
+        changes << unreadable;
+        show_error(changes.join(QStringLiteral("; ")));
+    } else if (!changes.isEmpty()) {
         show_info(changes.join(QStringLiteral("; ")));
+    }
     if (port_moved && !closing)
         poll_server_status();
     return folder_moved;
+}
+
+bool UIWorkload::follow_port(QString* moved, QString* unreadable)
+{
+    const nlohmann::json document = peek_config_json();
+    // Its reader's default is no port the service was moved to: requests stay
+    // where they go.
+    if (config_json_port_unreadable(document)) {
+        if (unreadable && !std::exchange(port_unreadable_told, true))
+            *unreadable = tr("The service's port in %1 cannot be read; requests stay on port %2")
+                              .arg(config_file_path())
+                              .arg(served.listen_port);
+        return false;
+    }
+    port_unreadable_told = false;
+    const std::optional<ServerConfig> file = config_json_settings(document);
+    if (!file || file->listen_port == served.listen_port)
+        return false;
+    // The port field is the user's own only when it differs from what the
+    // window last read or wrote: an unapplied edit stays for Apply, while
+    // requests go where the service listens now.
+    if (settings.listen_port == served.listen_port) {
+        settings.listen_port = file->listen_port;
+        ui->edPort->setText(QString::number(settings.listen_port));
+    }
+    served.listen_port = file->listen_port;
+    *moved = tr("Another program moved the service to port %1").arg(served.listen_port);
+    return true;
 }

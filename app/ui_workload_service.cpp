@@ -172,6 +172,10 @@ void UIWorkload::check_server_status()
                 });
                 return;
             }
+            if (status_port_moved()) {
+                check_server_status();
+                return;
+            }
             // The status and its reason first, so that the start's own message is
             // the one left in the line.
             set_server_status(3);
@@ -204,6 +208,10 @@ void UIWorkload::poll_server_status()
                     set_server_status(2);
                 return;
             }
+            if (status_port_moved()) {
+                poll_server_status();
+                return;
+            }
             // "Stopped" and "!Config" say more than a failed request.
             if (server_status != 2)
                 return;
@@ -211,6 +219,16 @@ void UIWorkload::poll_server_status()
             show_error(message);
         },
         pollTimeout);
+}
+
+bool UIWorkload::status_port_moved()
+{
+    // An inactive window learns of another's new port only here.
+    QString moved;
+    if (!follow_port(&moved))
+        return false;
+    show_info(moved);
+    return true;
 }
 
 void UIWorkload::follow_service_start()

@@ -31,6 +31,17 @@ int numberUpTo(const QString& text, int highest)
     return ok && number >= 1 && number <= highest ? number : 0;
 }
 
+// Texts of the settings page that "Apply Settings" refuses.
+bool portUnusable(const Ui::UIWorkload& ui)
+{
+    return !numberUpTo(ui.edPort->text(), highestPort);
+}
+
+bool idleUnusable(const Ui::UIWorkload& ui)
+{
+    return ui.ckAfter->isChecked() && !numberUpTo(ui.edAfter->text(), longestIdle);
+}
+
 // Where config.json would go is gone with the models folder it lies in.
 bool configFolderGone()
 {
@@ -85,9 +96,9 @@ void UIWorkload::form_to_settings()
 QString UIWorkload::form_problem() const
 {
     const QString problem = tr("%1: enter a whole number from 1 to %2; nothing was applied");
-    if (!numberUpTo(ui->edPort->text(), highestPort))
+    if (portUnusable(*ui))
         return problem.arg(ui->lblPort->text()).arg(highestPort);
-    if (ui->ckAfter->isChecked() && !numberUpTo(ui->edAfter->text(), longestIdle))
+    if (idleUnusable(*ui))
         return problem.arg(ui->ckAfter->text()).arg(longestIdle);
     return QString();
 }
@@ -116,8 +127,11 @@ void UIWorkload::load_server_settings()
 {
     // Without a usable file the service runs on the record's defaults, and the
     // next write holds them: the form shows them too.
-    if (!settings_from_config_json(read_config_json(), settings))
+    const nlohmann::json document = read_config_json();
+    if (!settings_from_config_json(document, settings))
         set_server_status(0);
+    // Its parse-error box has told it.
+    port_unreadable_told = config_json_port_unreadable(document);
     served = settings;
     settings_to_form();
 }
@@ -137,10 +151,18 @@ void UIWorkload::apply_settings()
     const bool missing = tell_missing_models_folder(false);
     if (missing && configFolderGone())
         return;
+    // A field told not applied keeps its last applied value in the file, not
+    // the record's fallback for its text.
+    ServerConfig written = settings;
+    if (portUnusable(*ui))
+        written.listen_port = served.listen_port;
+    if (idleUnusable(*ui))
+        written.free_after = served.free_after;
     // A file that could not be written keeps the service on the old one: a reload
     // would bring the old values back into the form.
     QString error;
-    if (update_config_json(served, settings, program_catalog(), missing ? nullptr : &store, &error)) {
+    if (update_config_json(served, written, program_catalog(), missing ? nullptr : &store, &error)) {
+        settings = written;
         // What others changed in the file meanwhile is in the record now.
         if (!closing)
             settings_to_form();

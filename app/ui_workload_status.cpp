@@ -12,6 +12,18 @@
 #include <QStorageInfo>
 
 #include <cmath>
+#include <utility>
+
+namespace {
+
+// Pure red is too dim on the dark looks; the look names a red readable on its window.
+QPalette errorPalette(QPalette base)
+{
+    base.setBrush(QPalette::WindowText, Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
+    return base;
+}
+
+} // namespace
 
 QString UIWorkload::status_text(int status) const
 {
@@ -85,10 +97,7 @@ void UIWorkload::show_current_status()
 
 void UIWorkload::show_error(const QString& text)
 {
-    // Pure red is too dim on the dark looks; the look names a red readable on its window.
-    QPalette red = palette();
-    red.setBrush(QPalette::WindowText, Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
-    ui->labProgress->setPalette(red);
+    ui->labProgress->setPalette(errorPalette(palette()));
     show_message(text);
 }
 
@@ -109,12 +118,20 @@ void UIWorkload::show_file_failure(const QString& text)
 
 void UIWorkload::show_message(const QString& text)
 {
+    QString line = text;
     if (summary_kept) {
-        summary_kept = false;
-        QCoreApplication::instance()->removeEventFilter(this);
+        // Messages of one moment follow the summary together; those of a later
+        // moment take their place.
+        if (!std::exchange(summary_moment, true)) {
+            summary_tail.clear();
+            QTimer::singleShot(0, this, [this] { summary_moment = false; });
+        }
+        summary_tail << text;
+        line = summary + QStringLiteral("; ") + summary_tail.join(QStringLiteral("; "));
+        ui->labProgress->setPalette(errorPalette(palette()));
     }
     // Whole: the line elides what does not fit and its tooltip shows all of it.
-    ui->labProgress->setText(text);
+    ui->labProgress->setText(line);
     ui->labProgress->show();
     message_over_progress = busy;
     count_down_message();
@@ -132,8 +149,13 @@ void UIWorkload::count_down_message()
 {
     ++pending_messages;
     QTimer::singleShot(5000, this, [this] {
-        if (--pending_messages > 0 || summary_kept)
+        if (--pending_messages > 0)
             return;
+        if (summary_kept) {
+            summary_tail.clear();
+            ui->labProgress->setText(summary);
+            return;
+        }
         message_over_progress = false;
         if (busy) {
             show_progress();
@@ -149,11 +171,27 @@ bool UIWorkload::eventFilter(QObject* watched, QEvent* e)
     const QEvent::Type type = e->type();
     if (summary_kept && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)
         && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
-        summary_kept = false;
-        QCoreApplication::instance()->removeEventFilter(this);
+        release_summary();
         count_down_message();
     }
     return FileOptionsDialog::eventFilter(watched, e);
+}
+
+void UIWorkload::keep_summary(const QString& text)
+{
+    release_summary();
+    show_error(text);
+    summary = text;
+    summary_kept = true;
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void UIWorkload::release_summary()
+{
+    if (!std::exchange(summary_kept, false))
+        return;
+    summary_tail.clear();
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void UIWorkload::update_storage_info()

@@ -2,6 +2,7 @@
 
 #include "gui/app_icon.h"
 #include "gui/placement_keeper.h"
+#include "gui/platform_start_watch.h"
 #include "gui/resource_bundles.h"
 #include "gui/tls_warm_up.h"
 #include "gui/ui_scale.h"
@@ -29,10 +30,11 @@ double storedScale(const QVariant& value, double fallback)
 } // namespace
 
 BramoApplication::BramoApplication(int& argc, char** argv)
-    : QApplication(argc, argv),
+    : QApplication(Bramo::GUI::watchPlatformStart(argc), argv),
       settings(Platform::openSettings(Platform::Scope::User, companyName(), productName())),
       settingsStore(settings.get())
 {
+    Bramo::GUI::endPlatformStartWatch();
     qCDebug(lcKernel) << "BramoApplication ctor " << productVersion();
 
     qCDebug(lcKernel) << "BramoApplication ctor: init logger\n";

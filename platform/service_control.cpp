@@ -3,7 +3,6 @@
 #include "platform/last_error.h"
 #include "platform/registry.h"
 #include "platform/service_image_path.h"
-#include "platform/whole_file_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,10 +122,53 @@ bool readAll(int fd, void* data, size_t size)
     return true;
 }
 
+// The pid file, written by the service's own process before it runs the program:
+// a starter killed at any step then leaves either no service or one that the file
+// names. The start's lock, inherited across the fork, is held until that exec.
+// Only async-signal-safe calls: the starter may have other threads. Returns 0 or
+// the errno of the failed step; a failed write leaves no part of the file.
+int recordOwnPid(const char* pidFile, const char* newPidFile, const char* folder)
+{
+    char text[24];
+    char* digits = text + sizeof(text);
+    *--digits = '\n';
+    for (pid_t pid = getpid(); pid > 0; pid /= 10)
+        *--digits = char('0' + pid % 10);
+    const int fd = open(newPidFile, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno == ELOOP ? EACCES : errno;
+    int failure = 0;
+    for (const char* left = digits; failure == 0 && left < text + sizeof(text);) {
+        const ssize_t n = write(fd, left, size_t(text + sizeof(text) - left));
+        if (n > 0)
+            left += n;
+        else if (n == 0 || errno != EINTR)
+            failure = n == 0 ? ENOSPC : errno;
+    }
+    if (failure == 0 && fsync(fd) != 0)
+        failure = errno;
+    if (close(fd) != 0 && failure == 0 && errno != EINTR)
+        failure = errno;
+    if (failure == 0 && rename(newPidFile, pidFile) != 0)
+        failure = errno;
+    if (failure != 0) {
+        unlink(newPidFile);
+        return failure;
+    }
+    // The new name is on the disk only once its folder is.
+    const int directory = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+    return 0;
+}
+
 // Double fork: the service is re-parented to init at once and leaves no zombie
 // behind; the pipe carries its pid, then either nothing (exec worked) or errno.
-// `log` becomes the service's standard output and error.
-bool spawnDetached(const QString& program, const QStringList& arguments, int log, qint64* pid, int* error)
+// `log` becomes the service's standard output and error, emptied for the program.
+bool spawnDetached(const QString& program, const QStringList& arguments, int log, const QString& pidFile,
+                   int* error)
 {
     std::vector<QByteArray> storage{QFile::encodeName(program)};
     for (const QString& argument : arguments)
@@ -135,6 +177,9 @@ bool spawnDetached(const QString& program, const QStringList& arguments, int log
     for (QByteArray& item : storage)
         argv.push_back(item.data());
     argv.push_back(nullptr);
+    const QByteArray pidPath = QFile::encodeName(pidFile);
+    const QByteArray newPidPath = pidPath + ".new";
+    const QByteArray folder = QFile::encodeName(QFileInfo(pidFile).path());
 
     int channel[2];
     if (pipe2(channel, O_CLOEXEC) != 0) {
@@ -165,8 +210,16 @@ bool spawnDetached(const QString& program, const QStringList& arguments, int log
         // A service has no terminal: what it says goes to its log.
         dup2(log, STDOUT_FILENO);
         dup2(log, STDERR_FILENO);
-        execv(argv[0], argv.data());
-        const int failure = errno;
+        int failure = recordOwnPid(pidPath.constData(), newPidPath.constData(), folder.constData());
+        if (failure == 0) {
+            // No service runs that writes to the log: the start's lock is held.
+            (void)!ftruncate(log, 0);
+            execv(argv[0], argv.data());
+            failure = errno;
+            // No program runs under the recorded pid: the file must not name a
+            // process that is gone, or one that later gets its number.
+            unlink(pidPath.constData());
+        }
         (void)!write(channel[1], &failure, sizeof(failure));
         _exit(127);
     }
@@ -183,7 +236,6 @@ bool spawnDetached(const QString& program, const QStringList& arguments, int log
         *error = EAGAIN;
     }
     close(channel[0]);
-    *pid = value;
     return ok;
 }
 
@@ -213,9 +265,10 @@ int openServiceFile(const QString& path, int flags, int* error)
 }
 
 // Starts are one at a time, as the manager's: the lock is the service's own file
-// in its own folder, held from the check for a running service until its pid file
-// is written. The kernel releases the lock of a starter that dies, so none is left
-// stale. Returns the locked file; -1 with `error` 0 when another start holds it.
+// in its own folder, held from the check for a running service until the program
+// runs under its recorded pid. The kernel releases the lock once the starter and
+// the forked service have both let it go (died or run the program), so none is
+// left stale. Returns the locked file; -1 with `error` 0 when another start holds it.
 int lockStart(const QString& path, int* error)
 {
     *error = 0;
@@ -350,23 +403,16 @@ bool ServiceHandle::start()
         setLastError(ErrorFileNotFound);
         return false;
     }
-    // Emptied only here, with no service running that writes to it. Opened before
-    // the spawn, so that a log that cannot be written fails the start with its
-    // reason.
-    const int log = openServiceFile(logFile, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, &error);
+    // Opened before the spawn, so that a log that cannot be written fails the
+    // start with its reason; emptied only by the service's process as it runs the
+    // program, so that a start killed before leaves the last service's words.
+    const int log = openServiceFile(logFile, O_WRONLY | O_CREAT | O_APPEND, &error);
     if (log < 0) {
         setLastError(windowsErrorFromErrno(error));
         return false;
     }
-    qint64 pid = 0;
-    bool started = spawnDetached(program, arguments, log, &pid, &error);
-    // The new file replaces whatever stood at its name, a link too, and follows none.
-    if (started && !writeWholeFile(pidFile, QByteArray::number(pid) + '\n', nullptr, &error)) {
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
-        started = false;
-        if (error == 0)
-            error = EACCES;
-    }
+    // The new pid file replaces whatever stood at its name, a link too, and follows none.
+    const bool started = spawnDetached(program, arguments, log, pidFile, &error);
     // A start that failed leaves no empty log behind to be taken for the service's.
     struct stat written {};
     if (!started && fstat(log, &written) == 0 && written.st_size == 0)

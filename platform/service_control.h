@@ -32,7 +32,9 @@ public:
     // Running when the recorded process is alive and is the registered program.
     bool queryStatus(ServiceState* state) const;
     // One start at a time: fails with 1056 while running or while another start
-    // is under way, and empties the log only for a service it starts. Else fails
+    // is under way, and empties the log only for a service it starts. The pid is
+    // on record before the program runs, so that a starter killed at any step
+    // leaves no service that the pid file does not name. Else fails
     // with the error of starting the program or of writing its files: 19 on a
     // read-only disk, 112 on a full one, 5 where the folder is not the user's own
     // or a link or another user's file stands where a file goes.

@@ -14,6 +14,7 @@ struct Run
     bool finished = false;
     int exitCode = -1;
     QByteArray output;
+    QByteArray errors;
 };
 
 // A list is printed at once, but a busy machine or a sanitizer build may take
@@ -23,13 +24,19 @@ constexpr int listMs = 120000;
 constexpr int windowMs = 5000;
 
 // The program either prints a list and exits, or goes on to its window, which
-// this test does not wait for.
+// this test does not wait for. Without `display` it has none to open: as from
+// ssh or a console.
 Run runProgram(const QStringList& arguments, int waitMs, const QString& umask = QString(),
-               const QString& home = QString())
+               const QString& home = QString(), bool display = true)
 {
     TestSupport::ChildProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    if (display) {
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(name);
+    }
     if (!home.isEmpty()) {
         environment.insert("XDG_CONFIG_HOME", home + "/config");
         environment.insert("XDG_DATA_HOME", home + "/data");
@@ -48,6 +55,7 @@ Run runProgram(const QStringList& arguments, int waitMs, const QString& umask = 
     }
     run.exitCode = process.exitCode();
     run.output = process.readAllStandardOutput();
+    run.errors = process.readAllStandardError();
     return run;
 }
 
@@ -104,6 +112,28 @@ private slots:
                          qPrintable(entry.filePath()));
             }
         }
+    }
+
+    // A missing display is no crash: the lists and the window alike say so and
+    // end with status 1, and no crash dump is written.
+    void withoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("resources") << QStringList{"--resources"};
+        QTest::newRow("styles") << QStringList{"--styles"};
+        QTest::newRow("window") << QStringList{};
+    }
+    void withoutDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        const QTemporaryDir home;
+        const Run run = runProgram(arguments, listMs, QString(), home.path(), false);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains("No display could be opened.\n"), run.errors.constData());
+        QVERIFY(!run.errors.contains("Crash dump"));
+        QCOMPARE(run.output, QByteArray());
+        QCOMPARE(QDir(home.path() + "/data/BRAMO").entryList({"crash*"}), QStringList());
     }
 
     void notOptions_data()

@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <QTcpServer>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -417,8 +418,8 @@ private slots:
     }
 
     // The run ends with the count and the first reason, in red. The reload that
-    // follows the run fails (nothing listens): its error replaces the summary,
-    // never follows it, and the line hides five seconds later.
+    // follows the run fails (nothing listens): its error comes after the
+    // summary for its five seconds, and the summary stays.
     void failedRunIsTold()
     {
         // A models list that names what is not on disk: config.json is rewritten after the run.
@@ -432,10 +433,12 @@ private slots:
         window.on_download_checked();
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
         auto* line = window.findChild<QLabel*>("labProgress");
-        const QString reload = QString("http://127.0.0.1:%1/bramo/v1/reload: Connection refused").arg(port);
-        QTRY_COMPARE(line->text(), reload);
+        const QString reload = QString("; http://127.0.0.1:%1/bramo/v1/reload: Connection refused").arg(port);
+        QTRY_VERIFY2(line->text().endsWith(reload), qPrintable(line->text()));
+        const QString summary = line->text().chopped(reload.size());
+        QVERIFY2(summary.startsWith("2 files not downloaded: missing"), qPrintable(summary));
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), summary, 7000);
         QVERIFY(line->isVisibleTo(&window));
-        QTRY_VERIFY_WITH_TIMEOUT(!line->isVisibleTo(&window), 7000);
 
         // Nothing checked: the run starts and ends at once, and says nothing.
         window.on_download_checked();
@@ -443,9 +446,73 @@ private slots:
         QVERIFY(!line->isVisibleTo(&window));
     }
 
+    // What the write of config.json at the end of a failed run tells (another
+    // program's new port, a full disk) follows the run's summary on the line
+    // instead of replacing it before it is drawn, in red; after its five
+    // seconds the summary stays alone until the next click.
+    void writeAtTheRunsEndFollowsItsSummary_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("port moved by another program") << false;
+        QTest::newRow("disk full") << true;
+    }
+    void writeAtTheRunsEndFollowsItsSummary()
+    {
+        QFETCH(bool, diskFull);
+        if (diskFull && !ownFileSystem->mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const QString config = modelsRoot() + "/config.json";
+        // A models list that names what is not on disk: the run's end rewrites it.
+        if (diskFull)
+            TestSupport::writeFile(config, QString(R"({"server": {"listen-port": %1}, "models": [{"name": "gone"}]})")
+                                               .arg(closedPort())
+                                               .toUtf8());
+        boxes->boxes.clear();
+        UIWorkload window;
+        // Gone before the window's close writes again.
+        const QString filler = modelsRoot() + "/filler";
+        const auto removeFiller = qScopeGuard([&filler] { QFile::remove(filler); });
+        // A hidden window tells a failed write in a box. Not shown otherwise: a
+        // status request of its own would find the new port before the run's end.
+        if (diskFull)
+            window.show();
+        QTRY_VERIFY(firstStatusTold(window));
+        check(window, "Missing");
+        window.on_download_checked();
+        QVERIFY(window.isBusy());
+        QString told;
+        if (diskFull) {
+            QFile disk(filler);
+            QVERIFY(disk.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            while (disk.write(QByteArray(1 << 16, 'f')) > 0) {
+            }
+            told = "Error writing " + config + ": No space left on device";
+        } else {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            const quint16 moved = probe.serverPort();
+            probe.close();
+            json others = json::parse(TestSupport::readFile(config).toStdString());
+            others["server"]["listen-port"] = moved;
+            TestSupport::writeFile(config, QByteArray::fromStdString(others.dump()));
+            told = QString("Another program moved the service to port %1").arg(moved);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
+        auto* line = window.findChild<QLabel*>("labProgress");
+        const QString shown = line->text();
+        QVERIFY2(shown.startsWith("2 files not downloaded: missing") && shown.endsWith("; " + told), qPrintable(shown));
+        QCOMPARE(line->palette().color(QPalette::WindowText),
+                 Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), shown.chopped(told.size() + 2), 7000);
+        QVERIFY(line->isVisibleTo(&window));
+        QTest::mouseClick(window.findChild<QLabel*>("lbModels"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!line->isVisibleTo(&window), 7000);
+        QVERIFY2(boxes->boxes.isEmpty(), qPrintable(boxes->boxes.value(0).text));
+    }
+
     // With nothing after it, a run's summary stays past the five seconds of
     // other messages, for whoever comes back to a long run, until the user's
-    // next action in the window; a new message replaces it.
+    // next action in the window; a new message follows it for its five seconds.
     void summaryStaysUntilTheNextAction()
     {
         UIWorkload window;
@@ -470,8 +537,9 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(!line->isVisibleTo(&window), 3000);
             } else {
                 window.show_info("next");
-                QCOMPARE(line->text(), QString("next"));
-                QTRY_VERIFY_WITH_TIMEOUT(!line->isVisibleTo(&window), 7000);
+                QCOMPARE(line->text(), told + "; next");
+                QTRY_COMPARE_WITH_TIMEOUT(line->text(), told, 7000);
+                QVERIFY(line->isVisibleTo(&window));
             }
         }
     }

@@ -715,25 +715,31 @@ private slots:
                  written.dump().c_str());
     }
 
-    // Another window applies a new port while this one is open and shows
-    // "No response" from the old one: once activated, this one asks the new port
-    // and keeps the user's own unapplied edits, the port field's only when the
-    // user changed it.
+    // Another window applies a new port while this one is open. Activated, this
+    // one asks the new port and keeps the user's own unapplied edits, the port
+    // field's only when the user changed it. Not activated (shown behind the
+    // other), its status request that fails at the old port reads the port
+    // again, and the window goes on at the new one without "No response".
     void portOfAnotherWindowIsFollowed_data()
     {
+        QTest::addColumn<bool>("activated");
         QTest::addColumn<bool>("userEditsPort");
-        QTest::newRow("port field untouched") << false;
-        QTest::newRow("port field edited") << true;
+        QTest::newRow("activated, port field untouched") << true << false;
+        QTest::newRow("activated, port field edited") << true << true;
+        QTest::newRow("not activated") << false << false;
     }
     void portOfAnotherWindowIsFollowed()
     {
+        QFETCH(bool, activated);
         QFETCH(bool, userEditsPort);
         registerStandIn(true);
         const int usersPort = freePort();
         const int moved = freePort();
         {
             UIWorkload window;
-            window.show();
+            // Hidden, the window asks nothing by itself before its activation.
+            if (!activated)
+                window.show();
             window.on_start_service();
             QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
             QTest::mouseClick(window.findChild<QCheckBox*>("ckOffload"), Qt::LeftButton);
@@ -746,10 +752,11 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             QTRY_VERIFY_WITH_TIMEOUT(listening(moved), 5000);
-            QTRY_COMPARE_WITH_TIMEOUT(statusText(window), QString("No response"), 8000);
-            activate(window);
-            QCOMPARE(messageLine(window), QString("Another program moved the service to port %1").arg(moved));
-            QCOMPARE(field->text(), QString::number(userEditsPort ? usersPort : moved));
+            if (activated) {
+                activate(window);
+                QCOMPARE(messageLine(window), QString("Another program moved the service to port %1").arg(moved));
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(field->text(), QString::number(userEditsPort ? usersPort : moved), 8000);
             QTRY_COMPARE_WITH_TIMEOUT(statusText(window), QString("Running"), 5000);
             QTest::mouseClick(window.findChild<QPushButton*>("btnFree"), Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), QString("OK"), 5000);
@@ -761,6 +768,36 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(listening(last), 5000);
         stopService();
         QTRY_VERIFY_WITH_TIMEOUT(!listening(last), 15000);
+    }
+
+    // Another program writes the port in a form that cannot be read: the window
+    // does not take the reader's default for it, goes on asking where the
+    // service listens, says so once, and its next write puts its own port back.
+    void unreadablePortIsNotFollowed()
+    {
+        registerStandIn(true);
+        UIWorkload window;
+        window.show();
+        window.on_start_service();
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        TestSupport::writeFile(configPath(), R"({"server": {"listen-port": "43111"}})");
+        activate(window);
+        QCOMPARE(messageLine(window), QString("The service's port in %1 cannot be read; requests stay on port %2")
+                                          .arg(configPath())
+                                          .arg(port));
+        QVERIFY(messageIsRed(window));
+        QCOMPARE(window.findChild<QLineEdit*>("edPort")->text(), QString::number(port));
+        window.show_info("next");
+        activate(window);
+        QCOMPARE(messageLine(window), QString("next"));
+        QTest::mouseClick(window.findChild<QPushButton*>("btnFree"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(messageLine(window), QString("OK"), 5000);
+
+        QTest::mouseClick(window.findChild<QCheckBox*>("ckOffload"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+        QCOMPARE(writtenPort(), port);
+        QCOMPARE(statusText(window), QString("Running"));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
     }
 
     // A move asked for while a restart waits: the restart does not start the

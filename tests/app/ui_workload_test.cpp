@@ -347,28 +347,37 @@ private slots:
         QTest::newRow("idle zero") << "edAfter" << "0" << idle;
         QTest::newRow("idle letters leave it empty") << "edAfter" << "ab" << idle;
     }
+    // The close writes the form all the same, the refused field as it was last
+    // applied: never the default that its text stands for in the record.
     void applyRefusesUnusableFields()
     {
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, message);
+        const quint16 port = closedPort();
+        TestSupport::writeFile(configPath(),
+                               QString(R"({"server": {"listen-port": %1, "free-after": 15}})").arg(port).toUtf8());
         const QByteArray before = TestSupport::readFile(configPath());
-        UIWorkload window;
-        // A usable change beside the wrong field is not written either.
-        QTest::mouseClick(child<QCheckBox>(window, "ckOffload"), Qt::LeftButton);
-        auto* idle = child<QCheckBox>(window, "ckAfter");
-        if (!idle->isChecked())
-            QTest::mouseClick(idle, Qt::LeftButton);
-        auto* edit = child<QLineEdit>(window, qPrintable(field));
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, typed);
-        QTest::mouseClick(child<QPushButton>(window, "btnApply"), Qt::LeftButton);
-        QCOMPARE(TestSupport::readFile(configPath()), before);
-        auto* line = child<QLabel>(window, "labProgress");
-        QCOMPARE(line->text(), message);
-        QCOMPARE(line->palette().color(QPalette::WindowText),
-                 Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
+        {
+            UIWorkload window;
+            // A usable change beside the wrong field is not written either.
+            QTest::mouseClick(child<QCheckBox>(window, "ckOffload"), Qt::LeftButton);
+            QVERIFY(child<QCheckBox>(window, "ckAfter")->isChecked());
+            auto* edit = child<QLineEdit>(window, qPrintable(field));
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, typed);
+            QTest::mouseClick(child<QPushButton>(window, "btnApply"), Qt::LeftButton);
+            QCOMPARE(TestSupport::readFile(configPath()), before);
+            auto* line = child<QLabel>(window, "labProgress");
+            QCOMPARE(line->text(), message);
+            QCOMPARE(line->palette().color(QPalette::WindowText),
+                     Bramo::Style::extendedColor(Bramo::Style::ErrorText, Qt::red));
+        }
+        const auto server = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString()).at("server");
+        QCOMPARE(server.at("offload-to-cpu"), nlohmann::json(false));
+        QCOMPARE(server.at("listen-port"), nlohmann::json(port));
+        QCOMPARE(server.at("free-after"), nlohmann::json(15));
     }
 
     void idleAndPresets()

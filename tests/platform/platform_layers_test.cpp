@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/service_control.h"
 #include "platform/service_image_path.h"
+#include "tests/platform/starter_kill.h"
 #include "tests/support/test_main.h"
 #include "tests/support/tmpfs_mount.h"
 #include "tests/support/trash_records.h"
@@ -72,6 +73,16 @@ int sessionsMarked(const QByteArray& marker)
         sessions.insert(fields.mid(fields.lastIndexOf(')') + 2).split(' ').value(3));
     }
     return sessions.size();
+}
+
+// Gone, or a zombie that nobody has reaped yet.
+bool processEnded(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
 }
 
 } // namespace
@@ -347,6 +358,87 @@ private slots:
             QVERIFY(service->stop());
             QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
         }
+    }
+
+    // A starter killed at any step of a start, after an earlier service ended,
+    // leaves at most one service: the pid file names it, a later start leaves it
+    // and its log alone, and a stop ends it. A start killed before its fork
+    // leaves the earlier service's log as it was; a service process whose program
+    // cannot run leaves no pid file. Nothing of a killed start stands in the way
+    // of the next one.
+    void serviceStartWhoseStarterIsKilled_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("runnable");
+        QTest::newRow("at the fork") << int(StartStep::Fork) << true;
+        QTest::newRow("before the exec") << int(StartStep::BeforeExec) << true;
+        QTest::newRow("after the exec") << int(StartStep::AfterExec) << true;
+        QTest::newRow("before an exec that fails") << int(StartStep::BeforeExec) << false;
+    }
+    void serviceStartWhoseStarterIsKilled()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, runnable);
+        static int round = 0;
+        ++round;
+        const QString name = QStringLiteral("HarbellKilled%1x%2").arg(getpid()).arg(round);
+        const QByteArray marker = QStringLiteral("harbell-killed-%1-%2").arg(getpid()).arg(round).toLatin1();
+        const QString script = "sh -c \"echo started; sleep 30\" " + marker;
+        const QString pidFile = Platform::servicePidFile(name);
+        const QString logFile = Platform::serviceLogFile(name);
+        registerService(name, script);
+        auto service = Platform::ServiceManager::open()->openService(name);
+        QVERIFY(service->start());
+        QTRY_COMPARE(TestSupport::readFile(logFile), QByteArray("started\n"));
+        const QByteArray earlierPid = TestSupport::readFile(pidFile);
+        QVERIFY(service->stop());
+        QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
+        QTRY_COMPARE(sessionsMarked(marker), 0);
+        if (!runnable) {
+            const QString notAProgram = sandboxPath("not-a-program");
+            TestSupport::writeFile(notAProgram, "not a program\n");
+            QVERIFY(QFile::setPermissions(notAProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            registerService(name, notAProgram);
+        }
+
+        const StarterKill killed = killStarterAt(SERVICE_START_CHILD, {name}, StartStep(step));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure));
+        service = Platform::ServiceManager::open()->openService(name);
+        if (runnable && StartStep(step) != StartStep::Fork) {
+            QVERIFY(waitForState(*service, Platform::ServiceState::Running));
+            QCOMPARE(TestSupport::readFile(pidFile).trimmed(), QByteArray::number(killed.service));
+            QTRY_COMPARE(TestSupport::readFile(logFile), QByteArray("started\n"));
+            QVERIFY(!service->start());
+            QCOMPARE(Platform::lastError(), 1056u);
+            QCOMPARE(sessionsMarked(marker), 1);
+            QCOMPARE(TestSupport::readFile(logFile), QByteArray("started\n"));
+            QVERIFY(service->stop());
+            QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
+            QTRY_COMPARE(sessionsMarked(marker), 0);
+            return;
+        }
+        if (killed.service > 0)
+            QTRY_VERIFY(processEnded(killed.service));
+        Platform::ServiceState state;
+        QVERIFY(service->queryStatus(&state));
+        QCOMPARE(state, Platform::ServiceState::Stopped);
+        QCOMPARE(sessionsMarked(marker), 0);
+        if (runnable) {
+            QCOMPARE(TestSupport::readFile(pidFile), earlierPid);
+            QCOMPARE(TestSupport::readFile(logFile), QByteArray("started\n"));
+        } else {
+            QVERIFY(!QFile::exists(pidFile));
+            QVERIFY(!service->start());
+            QVERIFY(!QFile::exists(pidFile));
+            QVERIFY(service->queryStatus(&state));
+            QCOMPARE(state, Platform::ServiceState::Stopped);
+            registerService(name, script);
+            service = Platform::ServiceManager::open()->openService(name);
+        }
+        QVERIFY(service->start());
+        QVERIFY(waitForState(*service, Platform::ServiceState::Running));
+        QVERIFY(service->stop());
+        QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
     }
 
     // A service whose program file an upgrade replaced while it runs still runs.

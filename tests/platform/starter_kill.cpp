@@ -1,0 +1,174 @@
+#include "tests/platform/starter_kill.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <vector>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The next stop or end of `pid`; -1 when it cannot be waited for.
+int waitFor(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, __WALL) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return status;
+}
+
+bool ended(int status)
+{
+    return status < 0 || WIFEXITED(status) || WIFSIGNALED(status);
+}
+
+int event(int status)
+{
+    return status >> 16;
+}
+
+bool syscallStop(int status)
+{
+    return WIFSTOPPED(status) && WSTOPSIG(status) == (SIGTRAP | 0x80);
+}
+
+// What the tracee was sent is passed on; ptrace's own stops are not signals.
+int passedSignal(int status)
+{
+    if (!WIFSTOPPED(status) || syscallStop(status) || event(status) != 0 || WSTOPSIG(status) == SIGTRAP)
+        return 0;
+    return WSTOPSIG(status);
+}
+
+// Resumes `pid` with `request` until a stop that `reached` accepts; false when
+// it ends first.
+bool resumeUntil(pid_t pid, int request, const std::function<bool(int)>& reached)
+{
+    int signal = 0;
+    for (;;) {
+        if (ptrace(__ptrace_request(request), pid, nullptr, reinterpret_cast<void*>(long(signal))) != 0)
+            return false;
+        const int status = waitFor(pid);
+        if (ended(status))
+            return false;
+        if (reached(status))
+            return true;
+        signal = passedSignal(status);
+    }
+}
+
+// At the entry of system call `number`, its first argument without `flags`.
+bool entering(pid_t pid, int status, unsigned long number, unsigned long flags)
+{
+    if (!syscallStop(status))
+        return false;
+    __ptrace_syscall_info info {};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof(info)), &info) <= 0)
+        return false;
+    return info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == number && (info.entry.args[0] & flags) == 0;
+}
+
+// The process that the fork event stopping `pid` made.
+pid_t forked(pid_t pid)
+{
+    unsigned long made = 0;
+    return ptrace(PTRACE_GETEVENTMSG, pid, nullptr, &made) == 0 ? pid_t(made) : 0;
+}
+
+void killAndReap(pid_t pid)
+{
+    kill(pid, SIGKILL);
+    while (!ended(waitFor(pid))) {
+    }
+}
+
+} // namespace
+
+StarterKill killStarterAt(const QString& starter, const QStringList& arguments, StartStep step)
+{
+    std::vector<QByteArray> storage{QFile::encodeName(starter)};
+    for (const QString& argument : arguments)
+        storage.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& item : storage)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+
+    StarterKill result;
+    const pid_t child = fork();
+    if (child < 0) {
+        result.failure = QStringLiteral("cannot fork");
+        return result;
+    }
+    if (child == 0) {
+        // Its input ends at once: the starter starts as soon as it is ready.
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    std::vector<pid_t> traced{child};
+    const auto fail = [&](const char* why) {
+        for (const pid_t pid : traced)
+            killAndReap(pid);
+        result.failure = QString::fromLatin1(why);
+        result.service = 0;
+        return result;
+    };
+    if (!WIFSTOPPED(waitFor(child)))
+        return fail("the starter did not run");
+    const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEFORK | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;
+    if (ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(options)) != 0)
+        return fail("cannot trace the starter");
+
+    if (step == StartStep::Fork) {
+        // fork() is a clone without CLONE_THREAD; a thread is none.
+        if (!resumeUntil(child, PTRACE_SYSCALL,
+                         [child](int status) { return entering(child, status, SYS_clone, CLONE_THREAD); }))
+            return fail("the starter ended before its fork");
+        killAndReap(child);
+        return result;
+    }
+
+    // The starter stays stopped at its fork from here on, so that it can do no
+    // more of the start than what it did until then.
+    const auto forkEvent = [](int status) { return event(status) == PTRACE_EVENT_FORK; };
+    if (!resumeUntil(child, PTRACE_CONT, forkEvent))
+        return fail("the starter ended before its fork");
+    const pid_t middle = forked(child);
+    if (middle <= 0 || !WIFSTOPPED(waitFor(middle)))
+        return fail("the starter's fork made nothing to trace");
+    traced.push_back(middle);
+    if (!resumeUntil(middle, PTRACE_CONT, forkEvent))
+        return fail("the starter's child ended before its fork");
+    const pid_t service = forked(middle);
+    if (service <= 0 || !WIFSTOPPED(waitFor(service)))
+        return fail("the service's process cannot be traced");
+    traced.push_back(service);
+    ptrace(PTRACE_DETACH, middle, nullptr, nullptr);
+    traced.erase(traced.begin() + 1);
+
+    const bool reached = step == StartStep::BeforeExec
+                             ? resumeUntil(service, PTRACE_SYSCALL,
+                                           [service](int status) { return entering(service, status, SYS_execve, 0); })
+                             : resumeUntil(service, PTRACE_CONT,
+                                           [](int status) { return event(status) == PTRACE_EVENT_EXEC; });
+    if (!reached)
+        return fail("the service's process ended before its program ran");
+    killAndReap(child);
+    ptrace(PTRACE_DETACH, service, nullptr, nullptr);
+    result.service = service;
+    return result;
+}
