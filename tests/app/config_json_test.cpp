@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <stdexcept>
+#include <string>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -303,6 +306,80 @@ private slots:
         QCOMPARE(QFile::exists(configPath + ".bak"), !error.isEmpty());
         if (!error.isEmpty())
             QCOMPARE(TestSupport::readFile(configPath + ".bak"), document);
+    }
+
+    // The program's parser gives the library's value, or its exception with the
+    // same text, for documents of every kind.
+    void parseAsTheLibrary_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("every type") << QByteArray(R"({"s": "\u0416\n", "i": -3, "u": 18446744073709551615,
+            "f": 2.5e-3, "t": true, "n": null, "a": [[], {}, [1, [2, {"x": []}]], "e": {}})");
+        QTest::newRow("repeated key") << QByteArray(R"({"k": 1, "k": {"deep": [2]}, "j": 3})");
+        QTest::newRow("scalar") << QByteArray(" 7 ");
+        QTest::newRow("list of objects") << QByteArray(R"([{"a": 1}, {"b": [{"c": 2}]}, {}])");
+        QTest::newRow("trailing value") << QByteArray("{} {}");
+        QTest::newRow("comment") << QByteArray("[1] /* x */");
+        QTest::newRow("cut short") << QByteArray(R"({"a": [1, )");
+        QTest::newRow("bad number") << QByteArray("[01]");
+        QTest::newRow("number overflow") << QByteArray("[1e400]");
+        QTest::newRow("invalid UTF-8") << QByteArray("[\"\xff\"]");
+        QTest::newRow("empty") << QByteArray("");
+    }
+    void parseAsTheLibrary()
+    {
+        QFETCH(QByteArray, text);
+        std::string expected;
+        json library;
+        try {
+            library = json::parse(text.cbegin(), text.cend());
+        } catch (const json::exception& e) {
+            expected = e.what();
+        }
+        try {
+            const json ours = parse_json(text);
+            QVERIFY2(expected.empty(), expected.c_str());
+            QCOMPARE(ours, library);
+            QCOMPARE(ours.dump(), library.dump());
+        } catch (const json::exception& e) {
+            QCOMPARE(std::string(e.what()), expected);
+        }
+    }
+
+    // Values inside 256 containers are taken, one more level is refused, and a
+    // document as deep as the size limit allows is refused without exhausting
+    // the stack.
+    void depthLimit_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("taken");
+        const auto arrays = [](int levels, const QByteArray& inside) {
+            return QByteArray(levels, '[') + inside + QByteArray(levels, ']');
+        };
+        const auto objects = [](int levels) {
+            return QByteArray("{\"k\":").repeated(levels - 1) + "{\"k\":1" + QByteArray(levels, '}');
+        };
+        QTest::newRow("256 arrays") << arrays(256, "1") << true;
+        QTest::newRow("257 arrays") << arrays(257, "1") << false;
+        QTest::newRow("256 objects") << objects(256) << true;
+        QTest::newRow("257 objects") << objects(257) << false;
+        QTest::newRow("257 arrays, the last one empty") << arrays(257, "") << true;
+        QTest::newRow("258 arrays, the last one empty") << arrays(258, "") << false;
+        QTest::newRow("as deep as the size limit") << QByteArray(max_json_bytes, '[') << false;
+        QTest::newRow("closed, as deep as the size limit")
+            << arrays(max_json_bytes / 2, "") << false;
+    }
+    void depthLimit()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, taken);
+        try {
+            parse_json(text);
+            QVERIFY(taken);
+        } catch (const std::length_error& e) {
+            QVERIFY(!taken);
+            QCOMPARE(std::string(e.what()), std::string("document nested deeper than 256 levels"));
+        }
     }
 
     void modelsList()
