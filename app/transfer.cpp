@@ -51,7 +51,7 @@ std::unique_ptr<Transfer> init_transfer(ModelStore& store, const GNN::ModelFile&
                                         QObject* window,
                                         std::function<void(Transfer*)> on_transfer_done,
                                         std::function<void(const QString&)> show_error,
-                                        int timeout_ms)
+                                        int timeout_ms, std::function<void(const QString&)> tell)
 {
     auto transfer = std::make_unique<Transfer>();
     transfer->target = QString::fromStdString(store.file_path(file));
@@ -94,16 +94,24 @@ std::unique_ptr<Transfer> init_transfer(ModelStore& store, const GNN::ModelFile&
     // the application, which unlike a window cannot vanish while events are handled.
     auto alive = std::make_shared<Transfer*>(transfer.get());
     const QPointer<QObject> context(window);
+    const auto post = [context, alive](std::function<void(Transfer*)> call) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [context, alive, call] {
+                if (Transfer* live = *alive; live && context)
+                    call(live);
+            },
+            Qt::QueuedConnection);
+    };
     initCurl();
     transfer->session = std::make_shared<TransferSession>(
-        std::move(setup), std::move(part), transfer->counts, [context, alive](int state, const QString& error) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [context, alive, state, error] {
-                    if (Transfer* ended = *alive; ended && context)
-                        ended->end(state, error);
-                },
-                Qt::QueuedConnection);
+        std::move(setup), std::move(part), transfer->counts,
+        [post](int state, const QString& error) {
+            post([state, error](Transfer* ended) { ended->end(state, error); });
+        },
+        [post, tell](const QString& text) {
+            if (tell)
+                post([tell, text](Transfer*) { tell(text); });
         });
     transfer->alive = alive;
     TransferSession::start(transfer->session);

@@ -30,6 +30,10 @@ struct Transfer
     {
         std::atomic<qint64> received{0};   // bytes of the file so far, a resumed part included
         std::atomic<qint64> fetched{0};    // bytes that came from the server in this run
+        // A part as long as the file is read back for its digest before
+        // anything is asked for; meanwhile `received` counts what was read.
+        std::atomic<bool> checking{false};
+        std::atomic<qint64> checked{0};    // bytes of such a part read back in this run
     };
 
     Transfer();
@@ -43,6 +47,8 @@ struct Transfer
 
     qint64 received() const { return counts->received; }
     qint64 fetched() const { return counts->fetched; }
+    bool checking() const { return counts->checking; }
+    qint64 checked() const { return counts->checked; }
 
     const GNN::ModelFile* model_file = nullptr;
     // Where the file goes once complete; until then its bytes are in
@@ -59,7 +65,8 @@ private:
     friend class TransferSession;
     friend std::unique_ptr<Transfer> init_transfer(ModelStore&, const GNN::ModelFile&, bool, QObject*,
                                                    std::function<void(Transfer*)>,
-                                                   std::function<void(const QString&)>, int);
+                                                   std::function<void(const QString&)>, int,
+                                                   std::function<void(const QString&)>);
     // On the window's thread, from the session's report.
     void end(int end_state, const QString& why);
 
@@ -74,9 +81,12 @@ private:
 // through the proxy the environment names as curl reads it; null when the part
 // file cannot be opened (reported through `show_error`). Its end reaches `on_transfer_done` from `window`'s
 // event loop, never inside a network signal, and only while the transfer still
-// exists, so the handler may destroy it.
+// exists, so the handler may destroy it. What the user should learn while it
+// goes on (a complete part with the wrong bytes, moved to the trash) reaches
+// `tell` in the same way.
 std::unique_ptr<Transfer> init_transfer(ModelStore& store, const GNN::ModelFile& file, bool second_cloud,
                                         QObject* window,
                                         std::function<void(Transfer*)> on_transfer_done,
                                         std::function<void(const QString&)> show_error,
-                                        int timeout_ms = Transfer::default_timeout_ms);
+                                        int timeout_ms = Transfer::default_timeout_ms,
+                                        std::function<void(const QString&)> tell = nullptr);

@@ -144,8 +144,9 @@ QByteArray mediaType(const QByteArray& contentType)
 } // namespace
 
 TransferSession::TransferSession(Setup setup, std::unique_ptr<QFile> part,
-                                 std::shared_ptr<Transfer::Counts> counts, EndReport report)
-    : setup(std::move(setup)), part(std::move(part)), counts(std::move(counts)), report(std::move(report))
+                                 std::shared_ptr<Transfer::Counts> counts, EndReport report, Notice notice)
+    : setup(std::move(setup)), part(std::move(part)), counts(std::move(counts)), report(std::move(report)),
+      notice(std::move(notice))
 {
 }
 
@@ -186,7 +187,7 @@ void TransferSession::run()
         finish(Transfer::Done, true);
         return;
     }
-    if (aborted) {
+    if (aborted || failed) {
         finish(Transfer::Failed);
         return;
     }
@@ -199,7 +200,7 @@ bool TransferSession::lock_part()
     if (::lock_part(*part))
         return true;
     qCritical().noquote() << "Transfer::part in use by another download: " + part->fileName();
-    error = part_in_use_text();
+    fail(part_in_use_text());
     return false;
 }
 
@@ -207,22 +208,63 @@ bool TransferSession::whole_part_matches()
 {
     if (present != setup.expected || !setup.hashing)
         return false;
-    writer->hash_existing_part(present);
+    // What is read back counts as the file's while it is checked, so that the
+    // progress shows the check.
+    counts->checking = true;
+    writer->hash_existing_part(present, [this](qint64 bytes) {
+        counts->received += bytes;
+        counts->checked += bytes;
+    });
     std::promise<void> finished;
     writer->close([&finished] { finished.set_value(); });
     finished.get_future().wait();
-    if (!aborted && !writer->take_failure() && writer->digest() == setup.digest) {
+    const bool read = !aborted && !writer->take_failure();
+    const bool matches = read && writer->digest() == setup.digest;
+    counts->received = matches ? present : 0;
+    counts->checking = false;
+    if (matches) {
         base = present;
-        counts->received = base;
         return true;
     }
-    // Read back in vain, or wrong: the file comes afresh, through a writer whose hash starts at 0.
+    // Wrong bytes go as those of any file do, and are never read again.
+    if (read) {
+        discarded = discard_wrong_bytes();
+        notice(discarded);
+        start_new_part();
+    }
+    // The file comes afresh, through a writer whose hash starts at 0.
     std::unique_ptr<TransferWriter> replaced = new_writer();
     const std::lock_guard<std::mutex> lock(mutex);
     std::swap(writer, replaced);
     if (aborted)
         writer->stop_hashing();
     return false;
+}
+
+void TransferSession::start_new_part()
+{
+    // Neither trashed nor removed: the whole answer empties it.
+    if (part->exists())
+        return;
+    present = 0;
+    part->close();
+    if (!part->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        qCritical().noquote() << "Error opening " + part->fileName();
+        fail(QStringLiteral("Error opening %1").arg(part->fileName()));
+    } else if (!lock_part()) {
+        // Another download's now: what it holds is not ours to remove.
+        part->close();
+    }
+}
+
+QString TransferSession::discard_wrong_bytes()
+{
+    qCritical().noquote() << "Checksum mismatch of " + setup.target;
+    if (recycle_file(part->fileName()))
+        return tr("checksum mismatch, moved to the trash");
+    if (part->remove())
+        return tr("checksum mismatch, deleted");
+    return tr("checksum mismatch");
 }
 
 std::unique_ptr<TransferWriter> TransferSession::new_writer()
@@ -640,7 +682,8 @@ bool TransferSession::check_whole_answer(qint64 length)
         }
         return false;
     }
-    if (!check_type())
+    // An answer as long as the file is taken whatever it says it is: the digest judges it.
+    if (length < 0 && !check_type())
         return false;
     // A file that cannot be emptied would end up as old bytes followed by the whole file.
     // An empty file is left alone: ext4 writes a file truncated to nothing back to disk
@@ -679,12 +722,12 @@ bool TransferSession::check_range()
         fail(tr("The server sent another part of the file than the one asked for"));
         return false;
     }
-    return check_type();
+    // What continues the part exactly is the file, whatever type it is given.
+    return true;
 }
 
 bool TransferSession::check_type()
 {
-    // Without a length a page cannot be told from a file cut off, but by what it says it is.
     const QByteArray type = mediaType(header("content-type"));
     if (!type.startsWith("text/") && type != "application/xhtml+xml")
         return true;
@@ -839,15 +882,9 @@ void TransferSession::finish(int state, bool verified)
     // A file of the right size with the wrong bytes would pass for complete
     // once named; to the trash with it, so that the next attempt starts afresh.
     if (state == Transfer::Done && check && digest != setup.digest) {
-        qCritical().noquote() << "Checksum mismatch of " + setup.target;
         state = Transfer::Failed;
         part->close();
-        if (recycle_file(part->fileName()))
-            error = tr("checksum mismatch, moved to the trash");
-        else if (part->remove())
-            error = tr("checksum mismatch, deleted");
-        else
-            error = tr("checksum mismatch");
+        error = discard_wrong_bytes();
     }
     // The bytes reach the disk before the name does: after a power cut the
     // name never stands for a short file.
@@ -867,6 +904,10 @@ void TransferSession::finish(int state, bool verified)
             error = tr("Error writing %1: %2").arg(setup.target, reason);
         }
     }
+    // Where the file then failed, the end tells what became of the part too:
+    // its notice may have been on screen for a moment only.
+    if (state != Transfer::Done && !discarded.isEmpty() && !error.isEmpty())
+        error = discarded + QStringLiteral("; ") + error;
     // A download that failed before its first byte leaves no empty part
     // behind, and an answer that was not the file no part at all.
     struct stat status{};

@@ -45,9 +45,11 @@ public:
     };
     // What the window learns at the end: the state and why it failed.
     using EndReport = std::function<void(int state, const QString& error)>;
+    // What the user learns while the transfer goes on.
+    using Notice = std::function<void(const QString& text)>;
 
     TransferSession(Setup setup, std::unique_ptr<QFile> part, std::shared_ptr<Transfer::Counts> counts,
-                    EndReport report);
+                    EndReport report, Notice notice);
     ~TransferSession();
     TransferSession(const TransferSession&) = delete;
     TransferSession& operator=(const TransferSession&) = delete;
@@ -64,8 +66,13 @@ private:
     void run();
     // Takes the part for this transfer alone; false when another has it.
     bool lock_part();
-    // A part as long as the file that hashes to its digest needs no request.
+    // A part as long as the file that hashes to its digest needs no request;
+    // one that does not goes, and the file comes afresh into a new part.
     bool whole_part_matches();
+    // Takes a new, empty part where the one with the wrong bytes was.
+    void start_new_part();
+    // Moves the part, whose bytes are wrong, to the trash; what the user is told.
+    QString discard_wrong_bytes();
     // A writer into the part whose room wakes this session.
     std::unique_ptr<TransferWriter> new_writer();
     // The GET with its redirects; the state it ends in.
@@ -96,7 +103,8 @@ private:
     // Whether a 200 may replace what the part holds, and a 206 continue it.
     bool check_whole_answer(qint64 length);
     bool check_range();
-    // An answer that says it is text is a page, never a model file.
+    // Without a length a page cannot be told from a file cut off, but by what
+    // it says it is: an answer of no length that says it is text is a page.
     bool check_type();
     // After an answer curl read to its end: one complete by its own framing
     // but short of the file was not the file.
@@ -115,6 +123,7 @@ private:
     const std::unique_ptr<QFile> part;
     const std::shared_ptr<Transfer::Counts> counts;
     const EndReport report;
+    const Notice notice;
     std::unique_ptr<TransferWriter> writer;
 
     // Set from any thread.
@@ -144,6 +153,8 @@ private:
     bool not_the_file = false;
     // The writer failed: nothing more goes to it.
     bool write_failed = false;
+    // What the user was told of a complete part with the wrong bytes.
+    QString discarded;
     QString error;
     bool failed = false;
     // Bytes of the body gathered for the writer.

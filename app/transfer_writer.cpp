@@ -46,13 +46,14 @@ TransferWriter::~TransferWriter()
         hasher.join();
 }
 
-void TransferWriter::hash_existing_part(qint64 bytes)
+void TransferWriter::hash_existing_part(qint64 bytes, std::function<void(qint64)> on_read)
 {
     if (!hashing || bytes <= 0)
         return;
     {
         const std::lock_guard<std::mutex> lock(mutex);
         unhashed_part = bytes;
+        on_part_read = std::move(on_read);
     }
     hash_wake.notify_one();
 }
@@ -247,6 +248,8 @@ std::unique_ptr<TransferWriter::Failure> TransferWriter::hash_part(qint64 bytes)
                && (step = part.read(block.data(), std::min(left, qint64(block.size())))) > 0) {
             hash.add(block.constData(), std::size_t(step));
             left -= step;
+            if (on_part_read)
+                on_part_read(step);
         }
     }
     if (left == 0 || hash_stopped)

@@ -43,8 +43,9 @@ public:
     TransferWriter& operator=(const TransferWriter&) = delete;
 
     // The first `bytes` of the file (a resumed part) are read back and hashed
-    // before any chunk is.
-    void hash_existing_part(qint64 bytes);
+    // before any chunk is; `on_read` learns of each block read, on the
+    // hashing thread.
+    void hash_existing_part(qint64 bytes, std::function<void(qint64)> on_read = nullptr);
     // The digest will not be asked for: a part still being read back is left
     // unread, and nothing more is hashed.
     void stop_hashing();
@@ -94,6 +95,7 @@ private:
     // Of written_bytes, what the last sync took to the disk.
     qint64 synced_bytes = 0;
     qint64 unhashed_part = 0;
+    std::function<void(qint64)> on_part_read;
     bool waiting_for_room = false;
     bool stopping = false;
     bool closed = false;

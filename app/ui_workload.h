@@ -232,12 +232,13 @@ private:
     std::vector<Transfer*> transfers;
     bool busy = false;
     // Of the transfers of this run that ended: their bytes done, their bytes in
-    // all, and what came from the server in this run, so that neither amount
-    // goes back when one fails, and the rate counts no resumed part.
+    // all, and what came from the server or was checked on disk in this run,
+    // so that neither amount goes back when one fails, and the rate counts no
+    // resumed part.
     qint64 finished_bytes = 0;
     qint64 finished_total = 0;
     qint64 finished_fetched = 0;
-    // What had come from the server in this run at the previous tick.
+    // What had come from the server or been checked in this run at the previous tick.
     qint64 last_tick_bytes = 0;
     // 0 for the transfers' own.
     int transfer_timeout_ms = 0;

@@ -32,7 +32,10 @@ std::unique_ptr<Transfer> UIWorkload::init_transfer(const GNN::ModelFile& file, 
             note_failure(text);
             show_error(text);
         },
-        transfer_timeout_ms > 0 ? transfer_timeout_ms : Transfer::default_timeout_ms);
+        transfer_timeout_ms > 0 ? transfer_timeout_ms : Transfer::default_timeout_ms,
+        [this, name = QString::fromStdString(file.filename)](const QString& text) {
+            show_error(name + QStringLiteral(": ") + text);
+        });
 }
 
 void UIWorkload::on_download_checked()
@@ -52,7 +55,8 @@ void UIWorkload::on_download_checked()
     const QString root = model->root_path();
     const qint64 to_download = model->totals().first;
     const qint64 free = QStorageInfo(root).bytesAvailable();
-    if (quint64(to_download) >= quint64(free)) {
+    // Complete parts to check and name need no room, even on a full disk.
+    if (to_download > 0 && quint64(to_download) >= quint64(free)) {
         QMessageBox::critical(this, tr("Error"), tr("Not enough available space at %1").arg(root),
                               QMessageBox::Ok);
         return;
@@ -111,7 +115,7 @@ void UIWorkload::on_transfer_done(Transfer* transfer)
         // A file that failed keeps its place in the amounts, so they never go back.
         finished_bytes += transfer->state == Transfer::Done ? transfer->expected : transfer->received();
         finished_total += transfer->expected;
-        finished_fetched += transfer->fetched();
+        finished_fetched += transfer->fetched() + transfer->checked();
         // A cancelled transfer has no reason: the user knows why it stopped.
         if (transfer->state != Transfer::Done && !transfer->error.isEmpty())
             note_failure(QString::fromStdString(transfer->model_file->filename) + QStringLiteral(": ")
@@ -161,16 +165,21 @@ void UIWorkload::on_progress_timer()
     qint64 done = finished_bytes;
     qint64 total = finished_total;
     qint64 fetched = finished_fetched;
+    bool checking = false;
     for (const Transfer* transfer : transfers) {
         done += transfer->received();
         total += transfer->expected;
-        fetched += transfer->fetched();
+        fetched += transfer->fetched() + transfer->checked();
+        checking = checking || transfer->checking();
     }
     ui->progress->setRange(0, int(roundedMegabytes(total)));
     ui->progress->setValue(int(roundedMegabytes(done)));
     progress_text = tr("%1 of %2 (%3/sec)")
                         .arg(format_size(quint64(done)), format_size(quint64(total)),
                              format_size(quint64(fetched - last_tick_bytes)));
+    // A complete part read back for its digest moves as fast as the disk: no download stalls.
+    if (checking)
+        progress_text = tr("Checking...") + QLatin1Char(' ') + progress_text;
     show_progress();
     last_tick_bytes = fetched;
 

@@ -3,6 +3,7 @@
 #include "tests/support/fault_server.h"
 #include "tests/support/forward_proxy.h"
 #include "tests/support/nginx_server.h"
+#include "tests/support/open_files.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/test_main.h"
 #include "tests/support/tmpfs_mount.h"
@@ -74,15 +75,6 @@ struct End
     QString error;
 };
 
-// Whether `fd` is open on the file at `path`.
-bool opens(int fd, const std::string& path)
-{
-    char link[4096];
-    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t length = readlink(proc.c_str(), link, sizeof(link));
-    return !path.empty() && length > 0 && std::string(link, size_t(length)) == path;
-}
-
 // A disk slower than the network, with the test setting its pace: while the gate
 // is shut, writes to the file it names wait; each let() lets one more through.
 class WriteGate
@@ -110,7 +102,7 @@ public:
     void pass(int fd)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        if (!shutGate || !opens(fd, name))
+        if (!shutGate || !TestSupport::openOn(fd, name))
             return;
         changed.wait(lock, [this] { return !shutGate || passes > 0; });
         if (shutGate)
@@ -140,7 +132,7 @@ public:
     bool fails(int fd)
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        if (!opens(fd, name))
+        if (!TestSupport::openOn(fd, name))
             return false;
         name.clear();
         return true;
@@ -171,7 +163,7 @@ public:
     ssize_t allowed(int fd, size_t size)
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        if (name.empty() || !opens(fd, name))
+        if (name.empty() || !TestSupport::openOn(fd, name))
             return ssize_t(size);
         if (written < point) {
             const qint64 taken = std::min(qint64(size), point - written);
@@ -291,6 +283,7 @@ private slots:
         store.reset(new ModelStore(models->path().toStdString()));
         ends.clear();
         errors.clear();
+        notices.clear();
     }
 
     void cleanup()
@@ -330,6 +323,12 @@ private slots:
             row("partial file resumes with 206")
                 << protocol << QString() << whole << size << whole.left(1000) << size - 1000 << int(Transfer::Done)
                 << size << whole << QString();
+            // As a server with no map of types labels every file: the length tells it is the file.
+            row("file labelled as text") << protocol << QString("untyped/") << whole << size << QByteArray() << size
+                                         << int(Transfer::Done) << size << whole << QString();
+            row("partial file labelled as text resumes")
+                << protocol << QString("untyped/") << whole << size << whole.left(1000) << size - 1000
+                << int(Transfer::Done) << size << whole << QString();
             row("server ignores the range")
                 << protocol << QString("norange/") << whole << size << QByteArray(1000, 'x') << size
                 << int(Transfer::Done) << size << whole << QString();
@@ -478,7 +477,8 @@ private slots:
         QTest::newRow("gzip body for a resume") << "/gzip" << resumed << false << failed << 1000 << compressed
                                                 << encodingLog;
         // A portal's or a CDN's page is not the file: it leaves no part, and
-        // the part that was there stays as it was.
+        // the part that was there stays as it was (a complete one with the
+        // wrong bytes has gone to the trash before the request).
         const QString notResumed = "The server did not continue the download and sent something other than the file";
         const QString notTheFile = "The server sent something other than the file";
         const QString sized = "Transfer::received an answer of ";
@@ -494,10 +494,11 @@ private slots:
             << "/portal" << faultBody << false << failed << size << notTheFile << sized;
         QTest::newRow("chunked 200 page to a complete part")
             << "/portal-chunked" << faultBody << false << failed << size << notTheFile << sized;
+        const QString trashedThen = "checksum mismatch, moved to the trash; ";
         QTest::newRow("200 page to a complete part with wrong bytes")
-            << "/portal" << corrupt << true << failed << size << notTheFile << sized;
+            << "/portal" << corrupt << true << failed << 0 << trashedThen + notTheFile << sized;
         QTest::newRow("chunked 200 page to a complete part with wrong bytes")
-            << "/portal-chunked" << corrupt << true << failed << size << notTheFile << sized;
+            << "/portal-chunked" << corrupt << true << failed << 0 << trashedThen + notTheFile << complete;
         // The whole file to a resume replaces the part.
         QTest::newRow("whole file to a resume") << "/file" << resumed << false << int(Transfer::Done) << size
                                                 << QString() << QString();
@@ -554,8 +555,9 @@ private slots:
             << "/page-to-the-close" << none << true << failed << 0 << notTheFile << type;
         QTest::newRow("page in the identity coding")
             << "/identity-page" << none << false << failed << 0 << notTheFile << type;
+        // A 206 that continues the part exactly is the file, whatever it says it is.
         QTest::newRow("206 that says it is a page")
-            << "/xhtml-range" << resumed << false << failed << 1000 << notTheFile << type;
+            << "/xhtml-range" << resumed << false << int(Transfer::Done) << size << QString() << QString();
     }
     void survivesFaultsOfTheServer()
     {
@@ -759,36 +761,52 @@ private slots:
     void checksTheDigest_data()
     {
         QTest::addColumn<QByteArray>("onDisk");
-        QTest::addColumn<QByteArray>("served");
+        QTest::addColumn<QByteArray>("served");   // null for a server that refuses the connection
         QTest::addColumn<bool>("matches");
+        QTest::addColumn<QString>("told");   // while the transfer goes on
+        const QString trashed = "checksum mismatch, moved to the trash";
 
         QByteArray corrupt = digestBody;
         corrupt[1000000] = char(corrupt[1000000] ^ 1);
         QByteArray wrongStart = digestBody.left(1000);
         wrongStart[10] = char(wrongStart[10] ^ 1);
-        QTest::newRow("whole file") << QByteArray() << digestBody << true;
+        QTest::newRow("whole file") << QByteArray() << digestBody << true << QString();
         // Longer than one read of the part, so that it is read back in pieces.
-        QTest::newRow("resumed part") << digestBody.left(1200000) << digestBody << true;
-        QTest::newRow("right size, wrong bytes") << QByteArray() << corrupt << false;
-        QTest::newRow("resumed part with wrong bytes") << wrongStart << digestBody << false;
-        // What a program ended between the last byte and the digest leaves.
-        QTest::newRow("whole part never checked") << corrupt << digestBody << true;
+        QTest::newRow("resumed part") << digestBody.left(1200000) << digestBody << true << QString();
+        QTest::newRow("right size, wrong bytes") << QByteArray() << corrupt << false << QString();
+        QTest::newRow("resumed part with wrong bytes") << wrongStart << digestBody << false << QString();
+        // What a program ended between the last byte and the digest leaves: with
+        // the wrong bytes it goes as any such file does, and the file comes afresh.
+        QTest::newRow("whole part never checked") << corrupt << digestBody << true << trashed;
+        // Gone before the request fails, so that no later attempt reads it
+        // again; the end tells of it too.
+        QTest::newRow("whole part never checked, server unreachable") << corrupt << QByteArray() << false << trashed;
     }
     void checksTheDigest()
     {
         QFETCH(QByteArray, onDisk);
         QFETCH(QByteArray, served);
         QFETCH(bool, matches);
+        QFETCH(QString, told);
 
         const QString name = QStringLiteral("digest%1.gguf").arg(++serial);
-        TestSupport::writeFile(nginx.root() + '/' + name, served);
-        GNN::ModelFile file = modelFile(name, digestBody.size(), nginx.url(name));
+        QUrl url = nginx.url(name);
+        QTcpServer closed;
+        if (served.isNull()) {
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            url = QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(closed.serverPort()).arg(name));
+            closed.close();
+        } else {
+            TestSupport::writeFile(nginx.root() + '/' + name, served);
+        }
+        GNN::ModelFile file = modelFile(name, digestBody.size(), url);
         const QByteArray digest = QCryptographicHash::hash(digestBody, QCryptographicHash::Sha256);
         std::copy(digest.begin(), digest.end(), file.sha2.begin());
         const QString target = targetOf(file);
         if (!onDisk.isNull())
             TestSupport::writeFile(partOf(file), onDisk);
-        if (!matches)
+        const bool mismatch = !matches || !told.isEmpty();
+        if (mismatch)
             QTest::ignoreMessage(QtCriticalMsg, qPrintable("Checksum mismatch of " + target));
 
         Transfer* transfer = start(file);
@@ -803,11 +821,19 @@ private slots:
 
         const End end = ends.value(transfer);
         QCOMPARE(end.state, int(matches ? Transfer::Done : Transfer::Failed));
-        QCOMPARE(end.error, matches ? QString() : QString("checksum mismatch, moved to the trash"));
+        if (served.isNull())
+            QVERIFY2(end.error.startsWith(told + "; Could not connect to 127.0.0.1 ("), qPrintable(end.error));
+        else
+            QCOMPARE(end.error, matches ? QString() : QString("checksum mismatch, moved to the trash"));
+        QCOMPARE(notices, told.isEmpty() ? QStringList() : QStringList{told});
         QCOMPARE(QFileInfo::exists(target), matches);
+        if (matches)
+            QCOMPARE(TestSupport::readFile(target), digestBody);
         QVERIFY(!QFileInfo::exists(partOf(file)));
         const QString trashed = TestSupport::Sandbox::current().dataHome() + "/Trash/files/" + name + ".part";
-        QCOMPARE(QFileInfo::exists(trashed), !matches);
+        QCOMPARE(QFileInfo::exists(trashed), mismatch);
+        if (!told.isEmpty())
+            QCOMPARE(TestSupport::readFile(trashed), onDisk);
     }
 
     // Whatever the answer's framing, the transfer ends with the file or with a
@@ -1441,7 +1467,8 @@ private:
                     }
                 }
             },
-            [this](const QString& text) { errors << text; }, timeoutMs);
+            [this](const QString& text) { errors << text; }, timeoutMs,
+            [this](const QString& text) { notices << text; });
         if (!transfer)
             return nullptr;
         running.push_back(std::move(transfer));
@@ -1495,6 +1522,7 @@ private:
     std::vector<std::unique_ptr<Transfer>> running;
     QMap<Transfer*, End> ends;
     QStringList errors;
+    QStringList notices;
     int serial = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/nginx_server.h"
+#include "tests/support/read_gate.h"
 #include "tests/app/app_test_main.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tmpfs_mount.h"
@@ -38,6 +39,8 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+
+#include <unistd.h>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void registerTranslationsOnly()
@@ -116,6 +119,8 @@ constexpr qint64 sizeSlow = 1 << 20;
 constexpr qint64 sizeResumed = (2 << 20) + (512 << 10);
 constexpr qint64 sizeShort = 256 << 10;
 constexpr qint64 resumedOnDisk = 2 << 20;
+// Read back for its digest in 32 reads.
+constexpr qint64 sizeChecked = 16 << 20;
 
 // "1.5 MB", "300.0 KB" or "12 B" back to bytes.
 qint64 bytesOf(const QString& text)
@@ -125,6 +130,15 @@ qint64 bytesOf(const QString& text)
     const QString unit = parts.value(1);
     const double scale = unit == "GB" ? 1 << 30 : unit == "MB" ? 1 << 20 : unit == "KB" ? 1 << 10 : 1;
     return qint64(number * scale);
+}
+
+// The models folder the service is registered with, and the window's store.
+void useModelsRoot(const QString& folder)
+{
+    auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+    service->setValue("models-root-path", folder);
+    service->sync();
+    program_store().root = folder.toStdString();
 }
 
 // Messages the window gives by itself are told before a run starts, where a
@@ -176,6 +190,8 @@ private slots:
         // Exactly the free space of the models folder's volume: never enough.
         hugeSize = QStorageInfo(modelsRoot()).bytesAvailable();
 
+        QUrl paced = nginx.url("/rate/a.bin");
+        paced.setQuery("rate=524288");
         const json catalog = json::array({
             workload("First", {modelFile("diff", "a.bin", sizeA, nginx.url("/a.bin")),
                                modelFile("vae", "shared.bin", sizeShared, nginx.url("/shared.bin", true))}),
@@ -192,8 +208,11 @@ private slots:
             // One file resumes slowly, the other fails: its server's file is short of the catalog's size.
             workload("Mixed", {modelFile("unet", "resumed.bin", sizeResumed, nginx.url("/slow/resumed.bin")),
                                modelFile("llm", "short.bin", 4 * sizeShort, nginx.url("/slow/short.bin"))}),
-            workload("Killed", {modelFile("clipv", "killed.bin", sizeA, nginx.url("/a.bin"), QByteArray(sizeA, 'a'))}),
+            // A second to fetch, so that what is told meanwhile can be seen.
+            workload("Killed", {modelFile("clipv", "killed.bin", sizeA, paced, QByteArray(sizeA, 'a'))}),
             workload("Whole", {modelFile("clipv", "whole.bin", sizeA, nginx.url("/whole.bin"), QByteArray(sizeA, 'w'))}),
+            workload("Checked", {modelFile("unet", "checked.bin", sizeChecked, nginx.url("/checked.bin"),
+                                           QByteArray(sizeChecked, 'k'))}),
             // The right size, the wrong bytes.
             workload("Corrupt", {modelFile("vae", "corrupt.bin", sizeA, nginx.url("/corrupt.bin"),
                                            QByteArray(sizeA, 'a'))}),
@@ -253,14 +272,8 @@ private slots:
         const QString root = disk + "/models";
         QDir().mkpath(root);
         TestSupport::writeFile(root + "/config.json", serverConfig(closedPort()));
-        const auto useRoot = [](const QString& folder) {
-            auto service = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
-            service->setValue("models-root-path", folder);
-            service->sync();
-            program_store().root = folder.toStdString();
-        };
-        useRoot(root);
-        const auto restore = qScopeGuard([&useRoot] { useRoot(modelsRoot()); });
+        useModelsRoot(root);
+        const auto restore = qScopeGuard([] { useModelsRoot(modelsRoot()); });
         boxes->boxes.clear();
         {
             UIWorkload window;
@@ -614,16 +627,19 @@ private slots:
     // the full size whose bytes were never checked: never Ready, never in
     // config.json, but downloadable. Download names it without a request when
     // it hashes to the digest ("Whole" points at a file nginx does not have),
-    // and fetches the file afresh when it does not.
+    // and when it does not, moves it to the trash, says so, and fetches the
+    // file afresh.
     void completePartIsCheckedAndNamed_data()
     {
         QTest::addColumn<QString>("workload");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("part");
         QTest::addColumn<QByteArray>("named");
-        QTest::newRow("right bytes") << "Whole" << "clipv/whole.bin" << QByteArray(sizeA, 'w') << QByteArray(sizeA, 'w');
+        QTest::addColumn<QString>("told");
+        QTest::newRow("right bytes") << "Whole" << "clipv/whole.bin" << QByteArray(sizeA, 'w') << QByteArray(sizeA, 'w')
+                                     << QString();
         QTest::newRow("wrong bytes") << "Killed" << "clipv/killed.bin" << QByteArray(sizeA, 'x')
-                                     << QByteArray(sizeA, 'a');
+                                     << QByteArray(sizeA, 'a') << "killed.bin: checksum mismatch, moved to the trash";
     }
     void completePartIsCheckedAndNamed()
     {
@@ -631,6 +647,12 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QByteArray, part);
         QFETCH(QByteArray, named);
+        QFETCH(QString, told);
+        // The models folder's own file system has a trash of its own.
+        const QString trash = ownFileSystem->mounted() ? modelsRoot() + "/.Trash-" + QString::number(getuid())
+                                                       : TestSupport::Sandbox::current().dataHome() + "/Trash";
+        const QString trashed = trash + "/files/" + QFileInfo(file).fileName() + ".part";
+        QFile::remove(trashed);
         TestSupport::writeFile(modelsRoot() + "/" + file + ".part", part);
         {
             UIWorkload window;
@@ -647,11 +669,104 @@ private slots:
         QVERIFY(window.findChild<QComboBox*>("cbCloud")->isEnabled());
         // Nothing is left to fetch as long as the part is right.
         QCOMPARE(load->text(), QString("Download Selected"));
+        if (!told.isEmpty())
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable("Checksum mismatch of " + modelsRoot() + "/" + file));
+        auto* line = window.findChild<QLabel*>("labProgress");
+        QStringList seen;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (window.isBusy() && !seen.contains(line->text()))
+                seen << line->text();
+        });
+        sampler.start(20);
         QTest::mouseClick(load, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
         QCOMPARE(status(window, workload), QString("Ready"));
         QCOMPARE(TestSupport::readFile(modelsRoot() + "/" + file), named);
         QVERIFY(!QFileInfo::exists(modelsRoot() + "/" + file + ".part"));
+        QVERIFY2(seen.contains(told) == !told.isEmpty(), qPrintable(seen.join(" | ")));
+        QCOMPARE(TestSupport::readFile(trashed), told.isEmpty() ? QByteArray() : part);
+    }
+
+    // A complete part is read back for its digest in view: the line says it
+    // is checked and how fast, and the bar moves, however slow the disk.
+    void checkedPartShowsItsProgress()
+    {
+        const QString part = modelsRoot() + "/unet/checked.bin.part";
+        TestSupport::writeFile(part, QByteArray(sizeChecked, 'k'));
+        const auto cleanUp = qScopeGuard([] {
+            TestSupport::readGate.open();
+            QFile::remove(modelsRoot() + "/unet/checked.bin");
+        });
+        UIWorkload window;
+        settle(window);
+        check(window, "Checked");
+        auto* line = window.findChild<QLabel*>("labProgress");
+        auto* bar = window.findChild<QProgressBar*>("progress");
+        const QRegularExpression checking("^Checking\\.\\.\\. (.+) of 16.0 MB \\((.+)/sec\\)$");
+        QStringList seen;
+        int barMoved = 0;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            if (!window.isBusy())
+                return;
+            if (seen.isEmpty() || seen.last() != line->text())
+                seen << line->text();
+            barMoved = std::max(barMoved, bar->value());
+        });
+        sampler.start(20);
+        // A disk that gives the part at 10 MB a second.
+        TestSupport::readGate.shut(part);
+        QTimer disk;
+        QObject::connect(&disk, &QTimer::timeout, [] { TestSupport::readGate.let(); });
+        disk.start(50);
+        window.on_download_checked();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 20000);
+        sampler.stop();
+
+        QCOMPARE(status(window, "Checked"), QString("Ready"));
+        QCOMPARE(QFileInfo(modelsRoot() + "/unet/checked.bin").size(), sizeChecked);
+        const QStringList ticks = seen.filter(" of 16.0 MB (");
+        QVERIFY2(!ticks.isEmpty(), qPrintable(seen.join(" | ")));
+        for (const QString& text : ticks) {
+            const QRegularExpressionMatch match = checking.match(text);
+            QVERIFY2(match.hasMatch(), qPrintable(seen.join(" | ")));
+            QVERIFY2(bytesOf(match.captured(1)) > 0 && bytesOf(match.captured(2)) > 0, qPrintable(seen.join(" | ")));
+        }
+        QVERIFY(barMoved > 0);
+    }
+
+    // Nothing to fetch needs no room: a complete part with the right bytes is
+    // named on a disk without a byte free.
+    void completePartIsNamedOnAFullDisk()
+    {
+        const QString disk = TestSupport::Sandbox::current().root() + "/full";
+        TestSupport::TmpfsMount full(disk, sizeA + (256 << 10));
+        if (!full.mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const QString root = disk + "/models";
+        TestSupport::writeFile(root + "/config.json", serverConfig(closedPort()));
+        TestSupport::writeFile(root + "/clipv/whole.bin.part", QByteArray(sizeA, 'w'));
+        {
+            QFile filler(root + "/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        QCOMPARE(QStorageInfo(root).bytesAvailable(), qint64(0));
+        useModelsRoot(root);
+        const auto restore = qScopeGuard([] { useModelsRoot(modelsRoot()); });
+        boxes->boxes.clear();
+        UIWorkload window;
+        check(window, "Whole");
+        window.on_download_checked();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
+        // config.json, which names the file now, finds no room, and says so.
+        for (const auto& box : boxes->boxes)
+            QVERIFY2(!box.text.startsWith("Not enough available space"), qPrintable(box.text));
+        QCOMPARE(status(window, "Whole"), QString("Ready"));
+        QCOMPARE(TestSupport::readFile(root + "/clipv/whole.bin"), QByteArray(sizeA, 'w'));
     }
 
     // Another window's move waits for no download: it is refused and moves

@@ -190,6 +190,8 @@ bool NginxServer::launch(quint16 http, quint16 https, quint16 http2)
                        "    ssl_certificate_key %9;\n"
                        "    root %10;\n"
                        "    location /norange/ { alias %10/; max_ranges 0; }\n"
+                       // nginx's own default type, for a server with no map of types.
+                       "    location /untyped/ { alias %10/; types { } default_type text/plain; }\n"
                        "    location /slow/ { alias %10/; limit_rate 64k; }\n"
                        "    location /rate/ { alias %10/; limit_rate $arg_rate; }\n"
                        "    location ~ ^/plain/(.*)$ { return 302 http://127.0.0.1:%6/$1; }\n"

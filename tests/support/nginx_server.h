@@ -35,7 +35,8 @@ public:
     qint64 processId() const { return process.processId(); }
 
     // "/name" serves root()/name with byte ranges; "/norange/name" serves the
-    // same file ignoring "Range" (always 200); "/slow/name" at 64 KiB a second;
+    // same file ignoring "Range" (always 200); "/untyped/name" the same file as
+    // "text/plain", as nginx does without a map of types; "/slow/name" at 64 KiB a second;
     // "/rate/name?rate=N" at N bytes a second (0 for no limit);
     // "/plain/name" redirects to "/name" over plain HTTP, "/secure/name" over HTTPS;
     // "/portal/sized/..." answers anything with a short HTML page and its
