@@ -165,7 +165,8 @@ int recordOwnPid(const char* pidFile, const char* newPidFile, const char* folder
 }
 
 // Double fork: the service is re-parented to init at once and leaves no zombie
-// behind; the pipe carries its pid, then either nothing (exec worked) or errno.
+// behind; the pipe carries its pid, then either nothing (exec worked) or errno,
+// both written by the service's process, so that they cannot come out of order.
 // `log` becomes the service's standard output and error, emptied for the program.
 bool spawnDetached(const QString& program, const QStringList& arguments, int log, const QString& pidFile,
                    int* error)
@@ -197,11 +198,14 @@ bool spawnDetached(const QString& program, const QStringList& arguments, int log
         close(channel[0]);
         setsid();
         const pid_t service = fork();
-        if (service != 0) {
+        if (service < 0) {
             const qint64 value = service;
             (void)!write(channel[1], &value, sizeof(value));
-            _exit(0);
         }
+        if (service != 0)
+            _exit(0);
+        const qint64 own = getpid();
+        (void)!write(channel[1], &own, sizeof(own));
         const int null = open("/dev/null", O_RDWR);
         if (null >= 0) {
             dup2(null, STDIN_FILENO);

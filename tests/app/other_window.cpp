@@ -9,17 +9,21 @@
 //   harbell_other_window open -                 opens and waits for what its
 //       first status request leads to
 // After a move or the opening, "status: " and "line: " on standard output tell
-// the service's status and the message line once the status has settled.
+// the service's status and the message line once the status has settled; a
+// move that ends with the service running closes once the service has had the
+// move's reload.
 // Exit status 0 once the window has closed; 1, with the box's text on standard
 // error, when the window showed a box; 2 for a wrong command line.
 #include "app/folder_operations.h"
 #include "app/program_resources.h"
 #include "app/ui_workload.h"
 #include "gui/bramo_application.h"
+#include "platform/service_control.h"
 #include "tests/app/folder_picker_answer.h"
 #include "tests/app/message_box_catcher.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -80,6 +84,15 @@ int main(int argc, char** argv)
             // files are in place.
             wait([&window] { return !window.findChild<QProgressDialog*>(); });
             tellSettled();
+            // The move asks the service it started to reload, once it listens:
+            // the window stays until the service has had that request.
+            if (status->text() == UIWorkload::tr("Running")) {
+                QFile log(Platform::serviceLogFile(QStringLiteral("BramoQuelmo")));
+                wait([&log] {
+                    log.close();
+                    return log.open(QIODevice::ReadOnly) && log.readAll().contains("GET /bramo/v1/reload");
+                });
+            }
         } else if (args[1] == "open") {
             tellSettled();
         } else {

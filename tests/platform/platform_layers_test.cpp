@@ -5,7 +5,7 @@
 #include "platform/registry.h"
 #include "platform/service_control.h"
 #include "platform/service_image_path.h"
-#include "tests/platform/starter_kill.h"
+#include "tests/platform/starter_trace.h"
 #include "tests/support/test_main.h"
 #include "tests/support/tmpfs_mount.h"
 #include "tests/support/trash_records.h"
@@ -439,6 +439,28 @@ private slots:
         QVERIFY(waitForState(*service, Platform::ServiceState::Running));
         QVERIFY(service->stop());
         QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
+    }
+
+    // A service's process that fails before the process that forked it has
+    // gone on: its reason still reaches the start, which never passes for one
+    // that worked.
+    void startFailingBeforeItsForkReturns()
+    {
+        const QString name = QStringLiteral("HarbellEarlyEnd%1").arg(getpid());
+        const QString notAProgram = sandboxPath("early-end-not-a-program");
+        TestSupport::writeFile(notAProgram, "not a program\n");
+        QVERIFY(QFile::setPermissions(notAProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        registerService(name, notAProgram);
+        auto service = Platform::ServiceManager::open()->openService(name);
+        QVERIFY(!service->start());
+        const QByteArray reason = QByteArray::number(Platform::lastError()) + "\n";
+        QVERIFY(reason != "0\n");
+
+        QString failure;
+        const QByteArray said = startWithServiceEndedFirst(SERVICE_START_CHILD, {name}, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(said, "ready\n" + reason);
+        QVERIFY(!QFile::exists(Platform::servicePidFile(name)));
     }
 
     // A service whose program file an upgrade replaced while it runs still runs.

@@ -1,4 +1,4 @@
-#include "tests/platform/starter_kill.h"
+#include "tests/platform/starter_trace.h"
 
 #include <QFile>
 
@@ -92,9 +92,9 @@ void killAndReap(pid_t pid)
     }
 }
 
-} // namespace
-
-StarterKill killStarterAt(const QString& starter, const QStringList& arguments, StartStep step)
+// The starter, traced from its first instruction, reading nothing and writing
+// to `output`; -1 when it could not be run so.
+pid_t startTraced(const QString& starter, const QStringList& arguments, int output)
 {
     std::vector<QByteArray> storage{QFile::encodeName(starter)};
     for (const QString& argument : arguments)
@@ -104,20 +104,63 @@ StarterKill killStarterAt(const QString& starter, const QStringList& arguments, 
         argv.push_back(item.data());
     argv.push_back(nullptr);
 
-    StarterKill result;
     const pid_t child = fork();
-    if (child < 0) {
-        result.failure = QStringLiteral("cannot fork");
-        return result;
-    }
+    if (child < 0)
+        return -1;
     if (child == 0) {
         // Its input ends at once: the starter starts as soon as it is ready.
         const int null = open("/dev/null", O_RDWR);
         dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
+        dup2(output >= 0 ? output : null, STDOUT_FILENO);
         ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         execv(argv[0], argv.data());
         _exit(127);
+    }
+    const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEFORK | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;
+    if (!WIFSTOPPED(waitFor(child)) || ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(options)) != 0) {
+        killAndReap(child);
+        return -1;
+    }
+    return child;
+}
+
+bool forkEvent(int status)
+{
+    return event(status) == PTRACE_EVENT_FORK;
+}
+
+// Runs the traced starter until the service's process is forked: the starter
+// and its forked child stay stopped at their forks, so that they do no more of
+// the start than what they did until then, and the service's process stays
+// stopped at its beginning. Each process reached is added to `traced`; null,
+// or why a step was not reached.
+const char* reachServiceFork(std::vector<pid_t>& traced)
+{
+    const pid_t child = traced.front();
+    if (!resumeUntil(child, PTRACE_CONT, forkEvent))
+        return "the starter ended before its fork";
+    const pid_t middle = forked(child);
+    if (middle <= 0 || !WIFSTOPPED(waitFor(middle)))
+        return "the starter's fork made nothing to trace";
+    traced.push_back(middle);
+    if (!resumeUntil(middle, PTRACE_CONT, forkEvent))
+        return "the starter's child ended before its fork";
+    const pid_t service = forked(middle);
+    if (service <= 0 || !WIFSTOPPED(waitFor(service)))
+        return "the service's process cannot be traced";
+    traced.push_back(service);
+    return nullptr;
+}
+
+} // namespace
+
+StarterKill killStarterAt(const QString& starter, const QStringList& arguments, StartStep step)
+{
+    StarterKill result;
+    const pid_t child = startTraced(starter, arguments, -1);
+    if (child < 0) {
+        result.failure = QStringLiteral("the starter did not run");
+        return result;
     }
     std::vector<pid_t> traced{child};
     const auto fail = [&](const char* why) {
@@ -127,11 +170,6 @@ StarterKill killStarterAt(const QString& starter, const QStringList& arguments, 
         result.service = 0;
         return result;
     };
-    if (!WIFSTOPPED(waitFor(child)))
-        return fail("the starter did not run");
-    const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEFORK | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;
-    if (ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(options)) != 0)
-        return fail("cannot trace the starter");
 
     if (step == StartStep::Fork) {
         // fork() is a clone without CLONE_THREAD; a thread is none.
@@ -142,21 +180,10 @@ StarterKill killStarterAt(const QString& starter, const QStringList& arguments, 
         return result;
     }
 
-    // The starter stays stopped at its fork from here on, so that it can do no
-    // more of the start than what it did until then.
-    const auto forkEvent = [](int status) { return event(status) == PTRACE_EVENT_FORK; };
-    if (!resumeUntil(child, PTRACE_CONT, forkEvent))
-        return fail("the starter ended before its fork");
-    const pid_t middle = forked(child);
-    if (middle <= 0 || !WIFSTOPPED(waitFor(middle)))
-        return fail("the starter's fork made nothing to trace");
-    traced.push_back(middle);
-    if (!resumeUntil(middle, PTRACE_CONT, forkEvent))
-        return fail("the starter's child ended before its fork");
-    const pid_t service = forked(middle);
-    if (service <= 0 || !WIFSTOPPED(waitFor(service)))
-        return fail("the service's process cannot be traced");
-    traced.push_back(service);
+    if (const char* why = reachServiceFork(traced))
+        return fail(why);
+    const pid_t middle = traced[1];
+    const pid_t service = traced[2];
     ptrace(PTRACE_DETACH, middle, nullptr, nullptr);
     traced.erase(traced.begin() + 1);
 
@@ -171,4 +198,36 @@ StarterKill killStarterAt(const QString& starter, const QStringList& arguments, 
     ptrace(PTRACE_DETACH, service, nullptr, nullptr);
     result.service = service;
     return result;
+}
+
+QByteArray startWithServiceEndedFirst(const QString& starter, const QStringList& arguments, QString* failure)
+{
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        *failure = QStringLiteral("cannot make a pipe");
+        return {};
+    }
+    const pid_t child = startTraced(starter, arguments, output[1]);
+    close(output[1]);
+    QFile said;
+    said.open(output[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (child < 0) {
+        *failure = QStringLiteral("the starter did not run");
+        return {};
+    }
+    std::vector<pid_t> traced{child};
+    if (const char* why = reachServiceFork(traced)) {
+        for (const pid_t pid : traced)
+            killAndReap(pid);
+        *failure = QString::fromLatin1(why);
+        return {};
+    }
+    // The service's process runs to its end while the one that forked it waits
+    // at its fork; a program that cannot run ends it at once.
+    resumeUntil(traced[2], PTRACE_CONT, [](int) { return false; });
+    ptrace(PTRACE_DETACH, traced[1], nullptr, nullptr);
+    ptrace(PTRACE_DETACH, child, nullptr, nullptr);
+    const QByteArray printed = said.readAll();
+    waitFor(child);
+    return printed;
 }
