@@ -183,6 +183,9 @@ private:
     // (its list locked, nothing looked at or written) until the move is over,
     // then takes up the new folder. `refusal` is told in the message line.
     void await_other_move(const QString& refusal);
+    // The models folder held shared for a write; while another program's move
+    // holds it, a refused lock, with the refusal told and awaited.
+    ModelsFolderLock share_models_folder();
     // Another program's move is over.
     void end_other_move();
     // The reload request after a models folder move, sent again until the service

@@ -40,11 +40,9 @@ std::unique_ptr<Transfer> UIWorkload::init_transfer(const GNN::ModelFile& file, 
 
 void UIWorkload::on_download_checked()
 {
-    ModelsFolderLock lock = ModelsFolderLock::shared();
-    if (lock.refused()) {
-        await_other_move(lock.reason());
+    ModelsFolderLock lock = share_models_folder();
+    if (lock.refused())
         return;
-    }
     // The checks were made on the files of the folder the window showed.
     if (follow_others() || refuse_without_models_folder() || tell_missing_models_folder(true))
         return;

@@ -106,11 +106,9 @@ QString moveConfigJson(const QString& oldRoot, const QString& newRoot)
 
 void UIWorkload::on_delete_checked()
 {
-    const ModelsFolderLock lock = ModelsFolderLock::shared();
-    if (lock.refused()) {
-        await_other_move(lock.reason());
+    const ModelsFolderLock lock = share_models_folder();
+    if (lock.refused())
         return;
-    }
     // The checks were made on the files of the folder the window showed.
     if (follow_others() || refuse_without_models_folder() || tell_missing_models_folder(true))
         return;

@@ -26,6 +26,14 @@ void UIWorkload::await_other_move(const QString& refusal)
     other_move_watch.start(moveWatchInterval);
 }
 
+ModelsFolderLock UIWorkload::share_models_folder()
+{
+    ModelsFolderLock lock = ModelsFolderLock::shared();
+    if (lock.refused())
+        await_other_move(lock.reason());
+    return lock;
+}
+
 void UIWorkload::end_other_move()
 {
     if (ModelsFolderLock::moving_elsewhere())

@@ -308,10 +308,9 @@ bool UIWorkload::on_start_service()
     restarting = false;
     // Not on a folder whose files are on their way elsewhere: the move starts
     // the service once they are in place.
-    const ModelsFolderLock lock = ModelsFolderLock::shared();
+    const ModelsFolderLock lock = share_models_folder();
     if (lock.refused()) {
         show_current_status();
-        await_other_move(lock.reason());
         return false;
     }
     if (start_service(serviceName)) {

@@ -184,11 +184,9 @@ void UIWorkload::on_apply_settings()
         show_error(problem);
         return;
     }
-    const ModelsFolderLock lock = ModelsFolderLock::shared();
-    if (lock.refused()) {
-        await_other_move(lock.reason());
+    const ModelsFolderLock lock = share_models_folder();
+    if (lock.refused())
         return;
-    }
     follow_others();
     // The settings cannot be kept in a config.json whose folder is gone.
     if (program_store().folder_missing() && configFolderGone()) {

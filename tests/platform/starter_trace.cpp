@@ -136,19 +136,17 @@ bool forkEvent(int status)
 // or why a step was not reached.
 const char* reachServiceFork(std::vector<pid_t>& traced)
 {
-    const pid_t child = traced.front();
-    if (!resumeUntil(child, PTRACE_CONT, forkEvent))
-        return "the starter ended before its fork";
-    const pid_t middle = forked(child);
-    if (middle <= 0 || !WIFSTOPPED(waitFor(middle)))
-        return "the starter's fork made nothing to trace";
-    traced.push_back(middle);
-    if (!resumeUntil(middle, PTRACE_CONT, forkEvent))
-        return "the starter's child ended before its fork";
-    const pid_t service = forked(middle);
-    if (service <= 0 || !WIFSTOPPED(waitFor(service)))
-        return "the service's process cannot be traced";
-    traced.push_back(service);
+    const char* ended[] = {"the starter ended before its fork", "the starter's child ended before its fork"};
+    const char* untraced[] = {"the starter's fork made nothing to trace", "the service's process cannot be traced"};
+    for (int step = 0; step < 2; ++step) {
+        const pid_t parent = traced.back();
+        if (!resumeUntil(parent, PTRACE_CONT, forkEvent))
+            return ended[step];
+        const pid_t made = forked(parent);
+        if (made <= 0 || !WIFSTOPPED(waitFor(made)))
+            return untraced[step];
+        traced.push_back(made);
+    }
     return nullptr;
 }
 
