@@ -1,5 +1,6 @@
 #include "app/folder_operations.h"
 
+#include "app/move_record.h"
 #include "app/service_control.h"
 #include "platform/create_folder.h"
 #include "platform/last_error.h"
@@ -11,8 +12,6 @@
 #include <QDir>
 #include <QProgressDialog>
 
-#include <utility>
-#include <vector>
 
 int moved_file_count = 0;
 
@@ -28,37 +27,32 @@ bool isFolder(const QFileInfo& entry)
     return entry.isDir() && !entry.isSymLink();
 }
 
-// What a move did, so that a failed one can be undone.
-struct MoveJournal
-{
-    // Origin and destination of each file moved, in order.
-    std::vector<std::pair<QString, QString>> files;
-    // Folders made in the target, parents first.
-    QStringList madeFolders;
-    // Source folders to remove once all went well, children first.
-    QStringList emptiedFolders;
-};
+// Source folders emptied by a move, children first: removed only once all went
+// well.
+using EmptiedFolders = QStringList;
 
-int moveEntries(const QString& source, const QString& target, QProgressDialog* dialog, MoveJournal& journal)
+int moveEntries(const QString& source, const QString& target, QProgressDialog* dialog, MoveRecord* record,
+                EmptiedFolders& emptied)
 {
     qDebug() << "move_folder " << source << " to " << target;
     const QString base = QDir::toNativeSeparators(QFileInfo(target).canonicalFilePath());
+    // Without it every destination would lie in the file system's root.
+    if (base.isEmpty())
+        return int(Platform::ErrorPathNotFound);
     for (const QFileInfo& entry : folderEntries(source)) {
         const QString origin = QDir::toNativeSeparators(
             entry.isSymLink() ? entry.absoluteFilePath() : entry.canonicalFilePath());
         const QString destination = base + QDir::separator() + entry.fileName();
         if (isFolder(entry)) {
-            if (Platform::createFolder(destination)) {
-                journal.madeFolders.append(destination);
-            } else if (!QFileInfo(destination).isDir()) {
+            if (!Platform::createFolder(destination) && !QFileInfo(destination).isDir()) {
                 const quint32 code = Platform::lastError();
                 qCritical() << "Create folder error " << code << ", " << system_error_text(code);
                 return int(code);
             }
-            const int result = moveEntries(origin, destination, dialog, journal);
+            const int result = moveEntries(origin, destination, dialog, record, emptied);
             if (result != 0)
                 return result;
-            journal.emptiedFolders.append(origin);
+            emptied.append(origin);
             continue;
         }
         qDebug() << "Move file " << origin << " to " << destination;
@@ -67,14 +61,25 @@ int moveEntries(const QString& source, const QString& target, QProgressDialog* d
             dialog->setValue(moved_file_count);
         }
         ++moved_file_count;
+        // On record before it goes: a kill from here on may leave a copy on both sides.
+        QString unrecorded;
+        if (record && !record->write_file(origin, destination, &unrecorded)) {
+            qCritical().noquote() << "Move record error " + unrecorded;
+            return int(Platform::lastError());
+        }
         if (!Platform::moveFile(origin, destination)) {
             const quint32 code = Platform::lastError();
             qCritical() << "Move file error " << code << ", " << system_error_text(code);
             return int(code);
         }
-        journal.files.emplace_back(origin, destination);
     }
     return 0;
+}
+
+void removeEmptied(const EmptiedFolders& emptied)
+{
+    for (const QString& folder : emptied)
+        QDir().rmdir(folder);
 }
 
 } // namespace
@@ -112,23 +117,34 @@ FolderStats folder_statistics(const QString& folder)
     return stats;
 }
 
-int move_folder(const QString& source, const QString& target, QProgressDialog* dialog)
+int move_folder(const QString& source, const QString& target, QProgressDialog* dialog, MoveRecord* record,
+                bool* put_back)
 {
-    MoveJournal journal;
-    const int result = moveEntries(source, target, dialog, journal);
+    if (put_back)
+        *put_back = true;
+    EmptiedFolders emptied;
+    const int result = moveEntries(source, target, dialog, record, emptied);
     if (result != 0) {
-        // A retry starts clean: the files go back, the folders made go.
-        for (auto move = journal.files.crbegin(); move != journal.files.crend(); ++move) {
-            if (!Platform::moveFile(move->second, move->first))
-                qCritical() << "Move back error " << Platform::lastError() << ", " << move->second;
-        }
-        for (auto folder = journal.madeFolders.crbegin(); folder != journal.madeFolders.crend(); ++folder)
-            QDir().rmdir(*folder);
+        // A retry starts clean: the target held no files before, so all it
+        // holds goes back, and the folders made there go.
+        const int back = move_remaining(target, source, record);
+        if (put_back)
+            *put_back = back == 0;
         return result;
     }
     // Only now: an emptied kind folder removed during the move would be made
     // again by the window's next look at the old folder.
-    for (const QString& folder : journal.emptiedFolders)
-        QDir().rmdir(folder);
+    removeEmptied(emptied);
     return 0;
+}
+
+int move_remaining(const QString& source, const QString& target, MoveRecord* record)
+{
+    EmptiedFolders emptied;
+    const int result = moveEntries(source, target, nullptr, record, emptied);
+    if (result != 0)
+        qCritical() << "Move error " << result << ", " << system_error_text(quint32(result));
+    else
+        removeEmptied(emptied);
+    return result;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QProgressDialog;
+struct MoveRecord;
 
 struct FolderStats
 {
@@ -26,5 +27,13 @@ FolderStats folder_statistics(const QString& folder);
 // 0 on success, else the error number of the file that could not be moved or
 // the folder that could not be made. The emptied source folders go only at the
 // end; a failed move puts back the files it moved and removes the folders it
-// made, so a retry starts clean. Links are moved as they are, never followed.
-int move_folder(const QString& source, const QString& target, QProgressDialog* dialog);
+// made, so a retry starts clean, and `put_back` tells whether all went back.
+// Before each file `record`, when given, names it as the one on its way. Links
+// are moved as they are, never followed.
+int move_folder(const QString& source, const QString& target, QProgressDialog* dialog,
+                MoveRecord* record = nullptr, bool* put_back = nullptr);
+
+// Moves every file still below `source` into `target` and removes the emptied
+// folders, without undoing anything on failure: for a move that was cut short,
+// finished or undone. 0, or the error number of what could not be moved.
+int move_remaining(const QString& source, const QString& target, MoveRecord* record = nullptr);

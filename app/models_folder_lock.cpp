@@ -1,5 +1,6 @@
 #include "app/models_folder_lock.h"
 
+#include "app/move_record.h"
 #include "app/part_lock.h"
 #include "platform/service_control.h"
 
@@ -109,6 +110,12 @@ ModelsFolderLock ModelsFolderLock::shared(bool wait)
             qWarning().noquote() << "Error locking the models folder: " + QString::fromLocal8Bit(std::strerror(errno));
         return lock;
     }
+    // Its files may lie in two folders: nothing is written until it has ended.
+    if (process_hold.shared == 0 && MoveRecord::exists()) {
+        lockWith(fd, LOCK_UN);
+        lock.refusal = Refusal::CutOff;
+        return lock;
+    }
     ++process_hold.shared;
     lock.hold = Hold::Shared;
     return lock;
@@ -173,6 +180,11 @@ bool ModelsFolderLock::moving_elsewhere()
     return errno == EWOULDBLOCK;
 }
 
+bool ModelsFolderLock::moving_here()
+{
+    return process().exclusive;
+}
+
 QString ModelsFolderLock::reason() const
 {
     switch (refusal) {
@@ -180,6 +192,9 @@ QString ModelsFolderLock::reason() const
         return moving_text();
     case Refusal::Downloading:
         return QCoreApplication::translate("UIWorkload", "A download is running in another window");
+    case Refusal::CutOff:
+        return QCoreApplication::translate("UIWorkload", "The last move of the models folder was cut off "
+                                                         "and has not been ended yet");
     case Refusal::None:
         break;
     }

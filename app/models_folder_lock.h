@@ -17,7 +17,7 @@
 class ModelsFolderLock
 {
 public:
-    enum class Refusal { None, Moving, Downloading };
+    enum class Refusal { None, Moving, Downloading, CutOff };
 
     // Holds nothing.
     ModelsFolderLock() = default;
@@ -25,9 +25,10 @@ public:
     ModelsFolderLock& operator=(ModelsFolderLock&& other) noexcept;
     ~ModelsFolderLock();
 
-    // For a write: refused only while another program's move holds the folder.
-    // Never waits, unless `wait`, which holds the thread until that move is
-    // over: only for when no window is left to keep usable.
+    // For a write: refused only while another program's move holds the folder,
+    // or a move that was cut short waits to be ended (CutOff). Never waits,
+    // unless `wait`, which holds the thread until that move is over: only for
+    // when no window is left to keep usable.
     static ModelsFolderLock shared(bool wait = false);
     // For the move of `root`: refused while another program writes into the
     // folder or holds a download's part in it, or moves it. The parts below
@@ -35,8 +36,11 @@ public:
     static ModelsFolderLock exclusive(const QString& root);
     // Another program's move holds the folder now.
     static bool moving_elsewhere();
+    // This program's move holds it.
+    static bool moving_here();
 
     bool refused() const { return refusal != Refusal::None; }
+    bool cut_off() const { return refusal == Refusal::CutOff; }
     // Why it was refused, in the window's language.
     QString reason() const;
     static QString moving_text();

@@ -2,6 +2,7 @@
 
 #include "app/fmodel.h"
 #include "app/program_data.h"
+#include "app/service_control.h"
 #include "app/ui_workload_form.h"
 #include "gui/bramo_application.h"
 #include "gui/themed_icons.h"
@@ -32,6 +33,10 @@ constexpr int windowOptions = Bramo::GUI::FileOptionsDialog::Movable
 UIWorkload::UIWorkload(QWidget* parent)
     : FileOptionsDialog(parent, windowOptions), ui(new Ui::UIWorkload)
 {
+    // Before the window looks at the models folder, reads config.json or starts
+    // the service: a move cut short left its files in two folders.
+    bool cut_off_ended = false;
+    const QString cut_off = end_cut_off_move_files(&cut_off_ended);
     ModelStore& store = program_store();
     const std::vector<Workload>& catalog = program_catalog();
     model = new FModel(&store, &catalog, this);
@@ -118,6 +123,16 @@ UIWorkload::UIWorkload(QWidget* parent)
     show_status_checking();
     check_server_status();
     watch_server_status();
+    if (cut_off_ended && !cut_off.isEmpty()) {
+        // The move stopped the service; it comes back on the folder now on record.
+        if (!service_running(QStringLiteral("BramoQuelmo")))
+            on_start_service();
+        show_info(cut_off);
+    } else if (!cut_off.isEmpty()) {
+        QTimer::singleShot(0, this, [this, cut_off] {
+            QMessageBox::critical(this, tr("Error"), cut_off, QMessageBox::Ok);
+        });
+    }
 
     apply_list_palette();
 
@@ -143,7 +158,7 @@ UIWorkload::UIWorkload(QWidget* parent)
     Bramo::Style::scaleWidget(this, Bramo::Style::currentScale(), true);
     // Once the window is up, over it.
     QTimer::singleShot(0, this, [this] { tell_missing_models_folder(false); });
-    if (ModelsFolderLock::moving_elsewhere())
+    if (ModelsFolderLock::moving_elsewhere() || cut_off_move_pending())
         await_other_move(ModelsFolderLock::moving_text());
 }
 
@@ -180,7 +195,7 @@ bool UIWorkload::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) {
         qDebug() << "WindowActivate - refresh\n";
-        if (ModelsFolderLock::moving_elsewhere()) {
+        if (ModelsFolderLock::moving_elsewhere() || cut_off_move_pending()) {
             await_other_move(other_move_watch.isActive() ? QString() : ModelsFolderLock::moving_text());
         } else {
             follow_others();

@@ -19,6 +19,8 @@ class FModel;
 class QLabel;
 class QNetworkReply;
 class MoveProgressDialog;
+struct FolderStats;
+struct MoveRecord;
 struct Transfer;
 namespace GNN {
 struct ModelFile;
@@ -51,6 +53,9 @@ public:
     // Without a models folder there is nowhere to download to or delete from:
     // tells how to set one up and returns true.
     bool refuse_without_models_folder();
+    // The models folder that a Download or Delete needs: false, with `lock` let
+    // go before the box that tells why, when none is set up or it is missing.
+    bool models_folder_usable(ModelsFolderLock& lock);
     // A models folder that is set but not there (its disk may not be connected)
     // is told in a box, once until it is back, or each time with `refusal`, when
     // it stops what the user asked for. True while it is missing.
@@ -95,8 +100,12 @@ public:
     // Deletion and the models folder move.
     void on_delete_checked();
     void on_move_models_folder();
-    // The move itself, once the service has ended; `dialog` goes with it.
-    void move_models_folder(const QString& root, const QString& chosen, MoveProgressDialog* dialog);
+    // The move on record, once the service has ended; `dialog` goes with it.
+    void move_models_folder(MoveRecord& record, MoveProgressDialog* dialog);
+    // A move that was cut short (its window killed) is finished or undone, and
+    // the user told how; the service started again. False while it cannot be
+    // ended yet (another window holds the folder, or it failed, which is told).
+    bool finish_cut_off_move();
 
     // Theme, language and the list's look.
     void update_theme_icon();
@@ -188,6 +197,16 @@ private:
     ModelsFolderLock share_models_folder();
     // Another program's move is over.
     void end_other_move();
+    // Why the models folder cannot be moved to `chosen`, or nothing; `stats`
+    // gets what would move.
+    QString move_refusal(const QString& root, const QString& chosen, FolderStats* stats) const;
+    // A move on record that no window ends yet: its mover was cut off.
+    bool cut_off_move_pending() const;
+    // The files of a cut-off move put in place, the window's own state aside:
+    // `ended`, with the text that tells how, or, when it failed, the text that
+    // tells what is where; nothing to tell while another window holds the
+    // folder, or when another window ended it.
+    QString end_cut_off_move_files(bool* ended);
     // The reload request after a models folder move, sent again until the service
     // started in status round `round` listens, at most `until`.
     void reload_when_listening(int round, QDeadlineTimer until);
@@ -229,6 +248,9 @@ private:
     // the close that waits for it.
     QTimer other_move_watch;
     MoveProgressDialog* close_wait = nullptr;
+    // A cut-off move that this window could not end: it is not tried again
+    // until the next window.
+    bool cut_off_failed = false;
     // Set by the destructor: nothing is left to wait on the event loop.
     bool closing = false;
     QNetworkAccessManager network;

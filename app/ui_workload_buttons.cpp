@@ -56,3 +56,15 @@ bool UIWorkload::refuse_without_models_folder()
                           QMessageBox::Ok);
     return true;
 }
+
+bool UIWorkload::models_folder_usable(ModelsFolderLock& lock)
+{
+    const ModelStore& store = program_store();
+    if (!store.root.empty() && !store.folder_missing())
+        return true;
+    // No other window waits while the box does.
+    lock = ModelsFolderLock();
+    if (!refuse_without_models_folder())
+        tell_missing_models_folder(true);
+    return false;
+}

@@ -44,7 +44,7 @@ void UIWorkload::on_download_checked()
     if (lock.refused())
         return;
     // The checks were made on the files of the folder the window showed.
-    if (follow_others() || refuse_without_models_folder() || tell_missing_models_folder(true))
+    if (follow_others() || !models_folder_usable(lock))
         return;
     if (busy) {
         show_error(QStringLiteral("Already loading!"));
@@ -55,6 +55,8 @@ void UIWorkload::on_download_checked()
     const qint64 free = QStorageInfo(root).bytesAvailable();
     // Complete parts to check and name need no room, even on a full disk.
     if (to_download > 0 && quint64(to_download) >= quint64(free)) {
+        // No other window waits while the box does.
+        lock = ModelsFolderLock();
         QMessageBox::critical(this, tr("Error"), tr("Not enough available space at %1").arg(root),
                               QMessageBox::Ok);
         return;

@@ -2,6 +2,8 @@
 #include "app/config_json.h"
 #include "app/fmodel.h"
 #include "app/folder_operations.h"
+#include "app/models_folder_switch.h"
+#include "app/move_record.h"
 #include "app/move_progress_dialog.h"
 #include "app/part_lock.h"
 #include "app/format_size.h"
@@ -9,7 +11,7 @@
 #include "app/service_control.h"
 #include "app/service_paths.h"
 #include "app/ui_workload.h"
-#include "platform/registry.h"
+#include "platform/last_error.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,23 +23,11 @@
 
 namespace {
 
-// `path` is `folder` or lies below it. A sibling whose name merely begins with
-// the folder's ("models2" beside "models") is not inside.
-bool pathInside(const QString& path, const QString& folder)
-{
-    if (folder.isEmpty())
-        return false;
-    QString base = folder;
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return path == folder || path == base || path.startsWith(base + QLatin1Char('/'));
-}
-
 // The new folder lies in the old one (or is it): the move would reach its own files.
 bool insideFolder(const QString& candidate, const QString& folder)
 {
     const QString inner = QFileInfo(candidate).canonicalFilePath();
-    return !inner.isEmpty() && pathInside(inner, QFileInfo(folder).canonicalFilePath());
+    return !inner.isEmpty() && path_inside(inner, QFileInfo(folder).canonicalFilePath());
 }
 
 // `folder`, or the nearest folder above it that exists: a picker opened at a
@@ -60,57 +50,15 @@ QString megabytes(qint64 bytes)
     return QString::number(double(bytes) / 1048576.0, 'g', 3);
 }
 
-// The service's own record of where its files are, pointed at the new folder.
-// False when the machine settings could not be written.
-bool moveServiceSettings(const QString& oldRoot, const QString& newRoot)
-{
-    auto service = Platform::openSettings(Platform::Scope::Machine, QStringLiteral("BRAMO"),
-                                          QStringLiteral("Quelmo"));
-    const QString config = service->value(QStringLiteral("config")).toString();
-    if (pathInside(config, oldRoot))
-        service->setValue(QStringLiteral("config"),
-                          QDir::cleanPath(newRoot + QLatin1Char('/') + config.mid(oldRoot.size())));
-    service->setValue(QStringLiteral("models-root-path"), newRoot);
-    service->sync();
-    return service->status() == QSettings::NoError;
-}
-
-// Top-level paths into the old folder become relative to the models folder.
-// Why config.json was left as it is, unless its reading has told so already.
-QString moveConfigJson(const QString& oldRoot, const QString& newRoot)
-{
-    QString error;
-    nlohmann::json document = read_config_json(false, &error);
-    if (!error.isEmpty())
-        return QString();
-    if (document.is_null())
-        document = nlohmann::json::object();
-    if (!document.is_object())
-        return QCoreApplication::translate("UIWorkload", "config.json is not a JSON object; it was left as it is");
-    const std::size_t prefix = oldRoot.toStdString().size();
-    for (auto& [key, value] : document.items()) {
-        if (!value.is_string())
-            continue;
-        const std::string text = value.get<std::string>();
-        if (!pathInside(QString::fromStdString(text), oldRoot))
-            continue;
-        const std::size_t rest = text.find_first_not_of("/\\", prefix);
-        value = rest == std::string::npos ? std::string() : text.substr(rest);
-    }
-    document["models-root-path"] = newRoot.toStdString();
-    write_config_json(document, &error);
-    return error;
-}
-
 } // namespace
 
 void UIWorkload::on_delete_checked()
 {
-    const ModelsFolderLock lock = share_models_folder();
+    ModelsFolderLock lock = share_models_folder();
     if (lock.refused())
         return;
     // The checks were made on the files of the folder the window showed.
-    if (follow_others() || refuse_without_models_folder() || tell_missing_models_folder(true))
+    if (follow_others() || !models_folder_usable(lock))
         return;
     show_info(QStringLiteral("Deleting files..."));
     ModelStore& store = program_store();
@@ -161,6 +109,20 @@ void UIWorkload::on_delete_checked()
                    + tr("files not deleted: %1; %2").arg(QString::number(kept), first_kept));
 }
 
+QString UIWorkload::move_refusal(const QString& root, const QString& chosen, FolderStats* stats) const
+{
+    if (!QDir(chosen).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+        return tr("Directory \"%1\" is not empty").arg(chosen);
+    if (insideFolder(chosen, root))
+        return tr("The new models folder lies inside the current one: %1").arg(chosen);
+    *stats = folder_statistics(root);
+    const QStorageInfo target(chosen);
+    if (target.rootPath() != QStorageInfo(root).rootPath() && target.bytesAvailable() < stats->total)
+        return tr("On drive %1 only %2 MB available (%3 MB needed)")
+            .arg(target.rootPath(), megabytes(target.bytesAvailable()), megabytes(stats->total));
+    return QString();
+}
+
 void UIWorkload::on_move_models_folder()
 {
     if (busy) {
@@ -171,6 +133,9 @@ void UIWorkload::on_move_models_folder()
         await_other_move(ModelsFolderLock::moving_text());
         return;
     }
+    // A move cut short is ended before another begins.
+    if (!finish_cut_off_move())
+        return;
     follow_others();
     const QString root = QString::fromStdString(models_root_path());
     // Without a models folder an empty root would stand for the working folder.
@@ -182,35 +147,33 @@ void UIWorkload::on_move_models_folder()
                                                              existingFolderAt(root), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
         return;
+    QString newRoot = QDir::toNativeSeparators(chosen);
+    if (!newRoot.endsWith(QDir::separator()))
+        newRoot += QDir::separator();
     // From the checks to the service's restart the move is one step to every
     // other window.
     ModelsFolderLock lock = ModelsFolderLock::exclusive(root);
-    if (lock.refused()) {
-        QMessageBox::critical(this, tr("Error"), lock.reason(), QMessageBox::Ok);
-        return;
-    }
+    FolderStats stats;
+    QString refusal = lock.reason();
     // Another window's move may have ended while the picker was open.
-    if (follow_others())
+    if (refusal.isEmpty() && follow_others())
         return;
-    if (!QDir(chosen).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) {
-        QMessageBox::critical(this, tr("Error"), tr("Directory \"%1\" is not empty").arg(chosen),
-                              QMessageBox::Ok);
-        return;
-    }
-    if (insideFolder(chosen, root)) {
-        QMessageBox::critical(this, tr("Error"),
-                              tr("The new models folder lies inside the current one: %1").arg(chosen),
-                              QMessageBox::Ok);
-        return;
-    }
-    const FolderStats stats = folder_statistics(root);
-    const QStorageInfo target(chosen);
-    if (target.rootPath() != QStorageInfo(root).rootPath() && target.bytesAvailable() < stats.total) {
-        QMessageBox::critical(this, tr("Error"),
-                              tr("On drive %1 only %2 MB available (%3 MB needed)")
-                                  .arg(target.rootPath(), megabytes(target.bytesAvailable()),
-                                       megabytes(stats.total)),
-                              QMessageBox::Ok);
+    if (refusal.isEmpty())
+        refusal = move_refusal(root, chosen, &stats);
+    // On record before the service stops and the first file goes, so that a
+    // move cut short is ended by the next window.
+    MoveRecord record;
+    record.from = root;
+    record.to = chosen;
+    record.new_root = newRoot;
+    QString unrecorded;
+    if (refusal.isEmpty() && !record.write(&unrecorded))
+        refusal = tr("The move cannot be put on record in %1 (%2); nothing was moved")
+                      .arg(MoveRecord::path(), unrecorded);
+    if (!refusal.isEmpty()) {
+        // The other windows go on while the box waits for the user.
+        lock = ModelsFolderLock();
+        QMessageBox::critical(this, tr("Error"), refusal, QMessageBox::Ok);
         return;
     }
     // The service must not hold the files while they move. While it ends the
@@ -222,18 +185,39 @@ void UIWorkload::on_move_models_folder()
     restarting = true;
     moving = true;
     show_status_restarting();
-    after_service_end([this, root, chosen, dialog] { move_models_folder(root, chosen, dialog); }, true);
+    after_service_end([this, record, dialog]() mutable { move_models_folder(record, dialog); }, true);
 }
 
-void UIWorkload::move_models_folder(const QString& root, const QString& chosen, MoveProgressDialog* dialog)
+void UIWorkload::move_models_folder(MoveRecord& record, MoveProgressDialog* dialog)
 {
+    const QString& root = record.from;
+    const QString& newRoot = record.new_root;
     // Closed before any box: left open behind it, it paints as an empty frame.
     const auto closeDialog = [dialog] { dialog->finish(); };
     moved_file_count = 0;
     // A models folder whose disk is gone has nothing to move: the move points
     // the service and the program at the new folder, and says so.
     const bool nothingThere = !QFileInfo(root).isDir();
-    const int result = move_folder(root, chosen, dialog);
+    bool putBack = true;
+    int result = move_folder(root, record.to, dialog, &record, &putBack);
+    QString why;
+    if (result == 0) {
+        // From here on the move is finished, never undone.
+        record.switched = true;
+        if (!record.write(&why)) {
+            result = int(Platform::lastError());
+            putBack = move_remaining(record.to, root) == 0;
+        }
+    }
+    QString configError;
+    if (result == 0 && !switch_models_folder(root, newRoot, &configError)) {
+        result = int(Platform::ErrorAccessDenied);
+        putBack = move_remaining(record.to, root) == 0;
+        why = tr("the machine settings cannot be written");
+    }
+    // What could not go back stays on record, for the next window to end.
+    if ((result == 0 || putBack) && !MoveRecord::remove(&why))
+        qCritical().noquote() << "Move record error " + why;
     moving = false;
     if (result != 0) {
         closeDialog();
@@ -241,29 +225,17 @@ void UIWorkload::move_models_folder(const QString& root, const QString& chosen, 
         // run on part of its files.
         restarting = false;
         show_current_status();
-        QMessageBox::critical(this, tr("Error"),
-                              tr("Error moving folder: ") + system_error_text(quint32(result)),
-                              QMessageBox::Ok);
+        move_lock = ModelsFolderLock();
+        QString text = tr("Error moving folder: ") + (why.isEmpty() ? system_error_text(quint32(result)) : why);
+        if (!putBack)
+            text += QStringLiteral("\n")
+                    + tr("Not every file could go back to %1; the others are in %2. The next Harbell "
+                         "window puts them back.")
+                          .arg(root, record.to);
+        QMessageBox::critical(this, tr("Error"), text, QMessageBox::Ok);
         load_server_settings();
-        move_lock = ModelsFolderLock();
         return;
     }
-    QString newRoot = QDir::toNativeSeparators(chosen);
-    if (!newRoot.endsWith(QDir::separator()))
-        newRoot += QDir::separator();
-    if (!moveServiceSettings(root, newRoot)) {
-        restarting = false;
-        move_lock = ModelsFolderLock();
-        show_current_status();
-        closeDialog();
-        show_error(tr("The files are in %1, but the machine settings could not be written: the service "
-                      "and the program still use %2")
-                       .arg(newRoot, root));
-        return;
-    }
-    // At once: a look at the old folder from here on would make its kind folders again.
-    program_store().root = ModelStore(models_root_path()).root;
-    const QString configError = moveConfigJson(root, newRoot);
     // The field follows the store now: the service's reply may come late or not at all.
     settings_to_form();
     // Whatever the start's outcome: a service that runs (its stop failed, or it

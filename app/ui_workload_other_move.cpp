@@ -1,10 +1,14 @@
-// Another window's models folder move, as this window lives through it.
+// Another window's models folder move, as this window lives through it, and
+// one that was cut short.
+#include "app/cut_off_move.h"
 #include "app/fmodel.h"
 #include "app/move_progress_dialog.h"
+#include "app/service_control.h"
 #include "app/ui_workload.h"
 #include "app/ui_workload_form.h"
 
 #include <QCloseEvent>
+#include <QMessageBox>
 #include <QTreeView>
 
 namespace {
@@ -29,14 +33,88 @@ void UIWorkload::await_other_move(const QString& refusal)
 ModelsFolderLock UIWorkload::share_models_folder()
 {
     ModelsFolderLock lock = ModelsFolderLock::shared();
-    if (lock.refused())
+    if (lock.cut_off() && finish_cut_off_move())
+        lock = ModelsFolderLock::shared();
+    // One that could not be ended is not waited for: it is tried again by the
+    // next window.
+    if (lock.cut_off() && cut_off_failed)
+        show_error(lock.reason());
+    else if (lock.refused())
         await_other_move(lock.reason());
     return lock;
+}
+
+bool UIWorkload::cut_off_move_pending() const
+{
+    return !cut_off_failed && !ModelsFolderLock::moving_here() && MoveRecord::exists();
+}
+
+QString UIWorkload::end_cut_off_move_files(bool* ended)
+{
+    *ended = false;
+    QString unreadable;
+    const std::optional<MoveRecord> seen = MoveRecord::read();
+    if (!seen)
+        return QString();
+    // Alone, so that two windows never end it twice; another window's end of
+    // it, or a move of its own, is waited for.
+    const ModelsFolderLock lock = ModelsFolderLock::exclusive(seen->from);
+    if (lock.refused())
+        return QString();
+    const std::optional<MoveRecord> record = MoveRecord::read(&unreadable);
+    *ended = true;
+    if (!record)
+        return QString();
+    if (!unreadable.isEmpty()) {
+        // Nothing can be done from it: the files stay where they are.
+        MoveRecord::remove();
+        return tr("The record of the last move of the models folder (%1) cannot be read: %2. It was removed; "
+                  "the files were left where they are.")
+            .arg(MoveRecord::path(), unreadable);
+    }
+    const CutOffMoveEnd end = end_cut_off_move(*record);
+    if (end.outcome == CutOffMoveEnd::Outcome::Failed) {
+        *ended = false;
+        cut_off_failed = true;
+        return end.text;
+    }
+    return end.config_error.isEmpty() ? end.text : end.text + QStringLiteral("; ") + end.config_error;
+}
+
+bool UIWorkload::finish_cut_off_move()
+{
+    if (!cut_off_move_pending())
+        return !MoveRecord::exists() || ModelsFolderLock::moving_here();
+    bool ended = false;
+    const QString told = end_cut_off_move_files(&ended);
+    if (!ended && told.isEmpty()) {
+        await_other_move(QString());
+        return false;
+    }
+    follow_others();
+    model->refresh();
+    update_storage_info();
+    update_buttons();
+    if (!ended) {
+        // Stopped by the move, the service stays so: it would run on part of its files.
+        show_current_status();
+        QMessageBox::critical(this, tr("Error"), told, QMessageBox::Ok);
+        return false;
+    }
+    if (told.isEmpty())
+        return true;
+    if (!service_running(QStringLiteral("BramoQuelmo")))
+        on_start_service();
+    show_info(told);
+    return true;
 }
 
 void UIWorkload::end_other_move()
 {
     if (ModelsFolderLock::moving_elsewhere())
+        return;
+    // Its mover ended before the move did.
+    if (cut_off_move_pending() && !finish_cut_off_move() && !cut_off_failed)
         return;
     other_move_watch.stop();
     ui->tvWorkloads->setEnabled(!busy);

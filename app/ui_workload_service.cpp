@@ -194,6 +194,11 @@ void UIWorkload::watch_server_status()
 
 void UIWorkload::poll_server_status()
 {
+    // A move whose window was cut off is ended by whichever window sees it first.
+    if (isVisible() && cut_off_move_pending()) {
+        await_other_move(QString());
+        return;
+    }
     // One request at a time, none while a start is followed or a restart waits,
     // and only while someone can see the window.
     if (!isVisible() || status_requests > 0 || !status_retry_until.hasExpired() || restarting)

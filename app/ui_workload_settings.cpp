@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 
@@ -138,43 +139,52 @@ void UIWorkload::load_server_settings()
 
 void UIWorkload::apply_settings()
 {
-    // Nothing goes into a folder on its way elsewhere; a window that closes
-    // waits for the move and writes into the moved folder.
-    const ModelsFolderLock lock = ModelsFolderLock::shared(closing);
-    if (lock.refused())
-        return;
-    follow_others();
-    form_to_settings();
-    ModelStore& store = program_store();
-    // Without a models folder the service is not installed: config.json would
-    // land in the file system's root.
-    if (store.root.empty())
-        return;
-    // Of a missing models folder nothing is known: the file's "models" list
-    // stays, and a config.json inside it cannot be written without making the
-    // folder again.
-    const bool missing = tell_missing_models_folder(false);
-    if (missing && configFolderGone())
-        return;
-    // A field told not applied keeps its last applied value in the file, not
-    // the record's fallback for its text.
-    ServerConfig written = settings;
-    if (portUnusable(*ui))
-        written.listen_port = served.listen_port;
-    if (idleUnusable(*ui))
-        written.free_after = served.free_after;
-    // A file that could not be written keeps the service on the old one: a reload
-    // would bring the old values back into the form.
+    bool missing = false;
     QString error;
-    if (update_config_json(served, written, program_catalog(), missing ? nullptr : &store, &error)) {
-        settings = written;
-        // What others changed in the file meanwhile is in the record now.
-        if (!closing)
-            settings_to_form();
-        follow_config_change();
-    } else if (!error.isEmpty()) {
-        show_file_failure(error);
+    {
+        // Nothing goes into a folder on its way elsewhere; a window that closes
+        // waits for the move and writes into the moved folder.
+        const ModelsFolderLock lock = ModelsFolderLock::shared(closing);
+        if (lock.refused())
+            return;
+        follow_others();
+        form_to_settings();
+        ModelStore& store = program_store();
+        // Without a models folder the service is not installed: config.json would
+        // land in the file system's root.
+        if (store.root.empty())
+            return;
+        // Of a missing models folder nothing is known: the file's "models" list
+        // stays, and a config.json inside it cannot be written without making the
+        // folder again.
+        missing = store.folder_missing();
+        if (!missing || !configFolderGone()) {
+            // A field told not applied keeps its last applied value in the file,
+            // not the record's fallback for its text.
+            ServerConfig written = settings;
+            if (portUnusable(*ui))
+                written.listen_port = served.listen_port;
+            if (idleUnusable(*ui))
+                written.free_after = served.free_after;
+            // A file that could not be written keeps the service on the old one: a
+            // reload would bring the old values back into the form.
+            if (update_config_json(served, written, program_catalog(), missing ? nullptr : &store, &error)) {
+                settings = written;
+                // What others changed in the file meanwhile is in the record now.
+                if (!closing)
+                    settings_to_form();
+                follow_config_change();
+            }
+        }
     }
+    if (!error.isEmpty())
+        show_file_failure(error);
+    // Its box comes once the caller has let go of the folder too: no other
+    // window waits while it does.
+    if (!missing || closing)
+        tell_missing_models_folder(false);
+    else
+        QTimer::singleShot(0, this, [this] { tell_missing_models_folder(false); });
 }
 
 void UIWorkload::on_apply_settings()
@@ -184,12 +194,13 @@ void UIWorkload::on_apply_settings()
         show_error(problem);
         return;
     }
-    const ModelsFolderLock lock = share_models_folder();
+    ModelsFolderLock lock = share_models_folder();
     if (lock.refused())
         return;
     follow_others();
     // The settings cannot be kept in a config.json whose folder is gone.
     if (program_store().folder_missing() && configFolderGone()) {
+        lock = ModelsFolderLock();
         tell_missing_models_folder(true);
         return;
     }

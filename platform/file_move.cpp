@@ -2,8 +2,10 @@
 
 #include "platform/last_error.h"
 #include "platform/rename_no_replace.h"
+#include "platform/whole_file_writer.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -80,6 +82,8 @@ bool copyContents(int in, int out)
 
 bool copyThenRemove(const QByteArray& from, const QByteArray& to)
 {
+    if (exists(to))
+        return failExisting();
     const int in = open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return fail(errno);
@@ -89,11 +93,14 @@ bool copyThenRemove(const QByteArray& from, const QByteArray& to)
         close(in);
         return fail(error);
     }
-    const int out = open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+    const QByteArray copy = QFile::encodeName(moveCopyName(QFile::decodeName(to)));
+    // Left by a copy that was cut short; the source is still whole.
+    unlink(copy.constData());
+    const int out = open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
     if (out < 0) {
         const int error = errno;
         close(in);
-        return error == EEXIST ? failExisting() : fail(error);
+        return fail(error);
     }
     bool ok = copyContents(in, out);
     int error = ok ? 0 : errno;
@@ -106,16 +113,23 @@ bool copyThenRemove(const QByteArray& from, const QByteArray& to)
         error = errno;
     }
     close(in);
-    if (!ok) {
-        unlink(to.constData());
-        return fail(error);
+    if (ok) {
+        error = renameNoReplace(copy, to);
+        ok = error == 0;
     }
+    if (!ok) {
+        unlink(copy.constData());
+        return error == EEXIST ? failExisting() : fail(error);
+    }
+    // The whole copy keeps its name after a power cut before the source goes.
+    syncFolderOf(QFile::decodeName(to));
     if (unlink(from.constData()) != 0) {
         // The copy stands; keep one file only, the original.
         error = errno;
         unlink(to.constData());
         return fail(error);
     }
+    syncFolderOf(QFile::decodeName(from));
     return true;
 }
 
@@ -142,6 +156,12 @@ bool moveFile(const QString& from, const QString& to)
         return false;
     setLastError(ErrorSuccess);
     return true;
+}
+
+QString moveCopyName(const QString& to)
+{
+    const QFileInfo target(to);
+    return target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".moving");
 }
 
 } // namespace Platform

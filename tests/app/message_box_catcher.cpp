@@ -27,7 +27,7 @@ QStringList windowsBehind(const QWidget* box)
 void MessageBoxCatcher::closeOpenBox()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    if (!modal || !modal->isVisible() || (hold && hold()))
         return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         boxes.append({box->windowTitle(), box->text(), box->icon(), windowsBehind(box)});

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
+
 class MessageBoxCatcher : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,9 @@ public:
     MessageBoxCatcher();
 
     QVector<Box> boxes;
+    // While it gives true, an open box stays open, as one the user has not
+    // read yet; it is asked again and again meanwhile.
+    std::function<bool()> hold;
 
 private:
     void closeOpenBox();

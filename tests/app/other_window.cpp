@@ -5,9 +5,15 @@
 //   harbell_other_window move-pausing <folder>  the same, stopping after two
 //       of at least three files until a line comes on standard input;
 //       "paused" on standard output tells that it stopped
+//   harbell_other_window move-held <folder>     the same, its boxes held open
+//       until a line comes on standard input; "box open" on standard output
+//       tells that one is
 //   harbell_other_window port <port>            applies the port
 //   harbell_other_window open -                 opens and waits for what its
 //       first status request leads to
+//   harbell_other_window stay -                 opens, shown, and stays until
+//       a line comes on standard input; each new text of its message line
+//       comes on standard output as "line: " first
 // After a move or the opening, "status: " and "line: " on standard output tell
 // the service's status and the message line once the status has settled; a
 // move that ends with the service running closes once the service has had the
@@ -27,10 +33,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -38,10 +46,24 @@ int main(int argc, char** argv)
     registerProgramResources();
     BramoApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    const QStringList commands{"move", "move-pausing", "port", "open"};
+    const QStringList commands{"move", "move-pausing", "move-held", "port", "open", "stay"};
     if (args.size() != 3 || !commands.contains(args[1]))
         return 2;
     MessageBoxCatcher boxes;
+    bool boxTold = false;
+    bool released = false;
+    QSocketNotifier releaseLine(fileno(stdin), QSocketNotifier::Read);
+    releaseLine.setEnabled(args[1] == "move-held");
+    QObject::connect(&releaseLine, &QSocketNotifier::activated, [&released] { released = true; });
+    if (args[1] == "move-held") {
+        boxes.hold = [&boxTold, &released] {
+            if (!std::exchange(boxTold, true)) {
+                std::puts("box open");
+                std::fflush(stdout);
+            }
+            return !released;
+        };
+    }
     // Once it is shown the progress dialog lets events through before each
     // file it moves: from the third file on, the first two moved.
     QTimer pause;
@@ -95,6 +117,22 @@ int main(int argc, char** argv)
             }
         } else if (args[1] == "open") {
             tellSettled();
+        } else if (args[1] == "stay") {
+            window.show();
+            const auto* line = window.findChild<QLabel*>("labProgress");
+            QString told;
+            bool first = true;
+            QSocketNotifier lineCame(fileno(stdin), QSocketNotifier::Read);
+            bool leave = false;
+            QObject::connect(&lineCame, &QSocketNotifier::activated, [&leave] { leave = true; });
+            wait([&] {
+                if (std::exchange(first, false) || line->text() != told) {
+                    told = line->text();
+                    std::printf("line: %s\n", qPrintable(told));
+                    std::fflush(stdout);
+                }
+                return leave;
+            });
         } else {
             window.findChild<QLineEdit*>("edPort")->setText(args[2]);
             window.form_to_settings();

@@ -420,6 +420,8 @@ private slots:
         QCOMPARE(settingsModelsRoot(), oldRoot);
     }
 
+    // The move's record lies beside the machine settings: where they cannot be
+    // written, the move is refused before a file goes.
     void unwritableMachineSettingsAreTold()
     {
         // The machine settings on a read-only file system of their own.
@@ -434,17 +436,20 @@ private slots:
         placeFile(oldRoot, "vae", "ae.safetensors", 10);
         const QString newRoot = sandboxPath("unrecorded");
         QDir().mkpath(newRoot);
-        QString message;
         {
             UIWorkload window;
             answerFolderPicker(newRoot);
             window.on_move_models_folder();
-            message = window.findChild<QLabel*>("labProgress")->text();
         }
         QVERIFY(readOnly);
-        QVERIFY(QFile::exists(newRoot + "/vae/ae.safetensors"));
-        QCOMPARE(message, "The files are in " + newRoot + "/, but the machine settings could not be "
-                          "written: the service and the program still use " + oldRoot);
+        QCOMPARE(boxes->boxes.size(), 1);
+        QVERIFY2(boxes->boxes.at(0).text.startsWith("The move cannot be put on record in " + machine
+                                                     + "/Quelmo.move.json ("),
+                 qPrintable(boxes->boxes.at(0).text));
+        QVERIFY(boxes->boxes.at(0).text.endsWith("); nothing was moved"));
+        QVERIFY(QFile::exists(oldRoot + "/vae/ae.safetensors"));
+        QVERIFY(QDir(newRoot).isEmpty());
+        QCOMPARE(settingsModelsRoot(), oldRoot);
     }
 
     void noModelsFolderMovesNothing()

@@ -896,6 +896,109 @@ private slots:
         QVERIFY(QFile::exists(newRoot + "/ipa/ip-adapter_sd15.safetensors"));
     }
 
+    void anotherWindowsBoxHoldsNothing_data()
+    {
+        QTest::addColumn<bool>("moveFails");
+        QTest::newRow("move refused") << false;
+        QTest::newRow("move failed") << true;
+    }
+
+    // Another window's box about its move waits for its user; this window's
+    // Start, Apply and Download go on meanwhile.
+    void anotherWindowsBoxHoldsNothing()
+    {
+        QFETCH(bool, moveFails);
+        const QString target = TestSupport::Sandbox::current().root() + "/held-" + QString::number(moveFails);
+        std::unique_ptr<TestSupport::TmpfsMount> readOnly;
+        if (moveFails) {
+            // Folders cannot be made on a read-only file system.
+            readOnly = std::make_unique<TestSupport::TmpfsMount>(target, 0, TestSupport::TmpfsMount::Access::ReadOnly);
+            if (!readOnly->mounted())
+                QSKIP("cannot mount a tmpfs here (needs root)");
+            QDir().mkpath(modelsRoot() + "/vae");
+        } else {
+            TestSupport::writeFile(target + "/mine.txt", "mine");
+        }
+        registerStandIn(true);
+        TestSupport::ChildProcess other;
+        other.start(OTHER_WINDOW, {"move-held", target});
+        // Its box goes, whatever this test finds.
+        const auto release = qScopeGuard([&other] {
+            other.write("\n");
+            other.waitForFinished(30000);
+        });
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += other.readAllStandardOutput()).contains("box open"), 30000);
+
+        UIWorkload window;
+        window.show();
+        activate(window);
+        const QString refused = "The models folder is being moved by another program";
+        QVERIFY(window.findChild<QTreeView*>("tvWorkloads")->isEnabled());
+        // The other window's own start may have come first.
+        window.on_start_service();
+        QVERIFY(messageLine(window) != refused);
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        QTest::mouseClick(window.findChild<QPushButton*>("btnApply"), Qt::LeftButton);
+        QVERIFY(messageLine(window) != refused);
+        window.on_download_checked();
+        QVERIFY2(messageLine(window) != refused, qPrintable(messageLine(window)));
+
+        other.write("\n");
+        QVERIFY(other.waitForFinished(30000));
+        const QByteArray told = other.readAllStandardError();
+        QVERIFY2(told.contains(moveFails ? "box: Error Moving Folder: The media is write protected."
+                                         : "box: Directory \"" + target.toUtf8() + "\" is not empty"),
+                 told.constData());
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
+    }
+
+    void thisWindowsBoxHoldsNothing_data()
+    {
+        QTest::addColumn<bool>("deletion");
+        QTest::newRow("Download") << false;
+        QTest::newRow("Delete") << true;
+    }
+
+    // While this window's box says that its models folder is missing, another
+    // window moves the folder; nothing downloads or deletes here meanwhile.
+    void thisWindowsBoxHoldsNothing()
+    {
+        QFETCH(bool, deletion);
+        const QString gone = TestSupport::Sandbox::current().root() + "/gone-" + QString::number(deletion);
+        const QString target = TestSupport::Sandbox::current().root() + "/moved-while-told-" + QString::number(deletion);
+        QDir().mkpath(target);
+        const auto restore = qScopeGuard([this] {
+            boxes.hold = nullptr;
+            boxes.boxes.clear();
+            restoreModelsFolder();
+        });
+        auto settings = Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo");
+        settings->setValue("models-root-path", gone);
+        settings->sync();
+        program_store().root = gone.toStdString();
+        boxes.boxes.clear();
+        UIWorkload window;
+        QTRY_COMPARE(boxes.boxes.size(), 1);
+
+        TestSupport::ChildProcess other;
+        boxes.hold = [&other, &target] {
+            if (other.state() == QProcess::NotRunning && other.program().isEmpty())
+                other.start(OTHER_WINDOW, {"move", target});
+            return other.state() != QProcess::NotRunning;
+        };
+        if (deletion)
+            window.on_delete_checked();
+        else
+            window.on_download_checked();
+        QCOMPARE(boxes.boxes.size(), 2);
+        QVERIFY(boxes.boxes.at(1).text.startsWith("The models folder " + gone + " is missing"));
+        QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+        const QByteArray told = other.readAllStandardError();
+        QVERIFY2(!told.contains("A download is running in another window"), told.constData());
+        QVERIFY2(told.contains("box: No files were moved: " + gone.toUtf8() + " is missing"), told.constData());
+    }
+
     // The moving window ends its move with the service started on the new
     // folder even when a program that takes no lock started the service on the
     // old one while the files moved.
