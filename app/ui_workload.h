@@ -198,8 +198,9 @@ private:
     QString form_problem() const;
     // The port part of follow_others, without telling: true when config.json
     // names another port, with the text that tells it in `moved`. A port the
-    // file holds in a form that cannot be read is not followed; its text comes
-    // in `unreadable` (when given) once while it stays so.
+    // file holds in a form that cannot be read, or a number that is no port, is
+    // not followed; its text comes in `unreadable` (when given) once while it
+    // stays so.
     bool follow_port(QString* moved, QString* unreadable = nullptr);
 
     FModel* model = nullptr;
@@ -262,7 +263,7 @@ private:
     QStringList summary_tail;
     bool summary_moment = false;
     bool unsaved_settings_told = false;
-    // config.json's port that cannot be read has been told since it was last readable.
+    // config.json's port that cannot be used has been told since it was last usable.
     bool port_unreadable_told = false;
     // The missing models folder has been told since it was last seen.
     bool missing_folder_told = false;

@@ -921,19 +921,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(TestSupport::readFile(log).contains("GET /bramo/v1/reload -> 200"), 10000);
     }
 
-    // Another program writes the port in a form that cannot be read: the window
-    // does not take the reader's default for it, goes on asking where the
-    // service listens, says so once, and its next write puts its own port back.
+    // Another program writes the port in a form that cannot be read, or a number
+    // that is no port: the window does not take the reader's default for it,
+    // goes on asking where the service listens, says so once, and its next
+    // write puts its own port back.
+    void unreadablePortIsNotFollowed_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::newRow("not a number") << "\"43111\"";
+        QTest::newRow("above the highest") << "70000";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-5";
+    }
     void unreadablePortIsNotFollowed()
     {
+        QFETCH(QString, written);
         registerStandIn(true);
         UIWorkload window;
         window.show();
         window.on_start_service();
         QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
-        TestSupport::writeFile(configPath(), R"({"server": {"listen-port": "43111"}})");
+        TestSupport::writeFile(configPath(), QString(R"({"server": {"listen-port": %1}})").arg(written).toUtf8());
         activate(window);
-        QCOMPARE(messageLine(window), QString("The service's port in %1 cannot be read; requests stay on port %2")
+        QCOMPARE(messageLine(window), QString("The service's port in %1 cannot be used; requests stay on port %2")
                                           .arg(configPath())
                                           .arg(port));
         QVERIFY(messageIsRed(window));
