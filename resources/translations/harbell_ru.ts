@@ -433,6 +433,10 @@ bramo-quelmo --install [папка моделей]</translation>
         <translation>Служба не запущена</translation>
     </message>
     <message>
+        <source>The service is stopping</source>
+        <translation>Служба останавливается</translation>
+    </message>
+    <message>
         <source>The service is not running; another program answers on port %1</source>
         <translation>Служба не запущена; на порту %1 отвечает другая программа</translation>
     </message>

@@ -570,6 +570,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(statusText(window), QString("Running"), 8000);
     }
 
+    // A service that takes its time to end after Stop still answers on its way
+    // out: the window reads "Stopped" from the Stop on, through the status
+    // requests it answers and after it has ended.
+    void slowStopReadsStopped()
+    {
+        registerStandIn(true);
+        setStopDelay(4000);
+        UIWorkload window;
+        window.show();
+        window.on_start_service();
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        QTest::mouseClick(window.findChild<QPushButton*>("btnStop"), Qt::LeftButton);
+        QCOMPARE(statusText(window), QString("Stopped"));
+        QStringList shown;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (shown.value(shown.size() - 1) != statusText(window))
+                shown << statusText(window);
+        });
+        watch.start(10);
+        const QString log = Platform::serviceLogFile("BramoQuelmo");
+        const auto afterStop = [&log] {
+            const QByteArray said = TestSupport::readFile(log);
+            const int stopping = said.indexOf("stopping on");
+            return stopping < 0 ? QByteArray() : said.mid(stopping);
+        };
+        // A status request that the stopping service answered.
+        QTRY_VERIFY_WITH_TIMEOUT(afterStop().contains("GET / -> 200"), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!service_running("BramoQuelmo"), 8000);
+        // One status request after its end, and then some.
+        QTest::qWait(4000);
+        QCOMPARE(shown, QStringList{"Stopped"});
+        QVERIFY2(!messageLine(window).startsWith("http"), qPrintable(messageLine(window)));
+    }
+
     // Another program's service on the port (one started by hand, not the
     // registered one): this window's own cannot listen, says why, and the window
     // neither claims the other one as its service nor sends it what is meant
