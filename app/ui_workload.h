@@ -151,8 +151,9 @@ private:
     void note_failure(const QString& reason);
     // GET http://127.0.0.1:<port>/<path>: either `on_reply` gets the body or
     // `on_error` a text that begins with the URL, once. While the registered
-    // service is stopped an answer is not its own, and only the status request
-    // (the empty path) is sent at all: both fail with the service not running.
+    // service is stopped, or stopping, an answer is not its own, and only the
+    // status request (the empty path) is sent at all: both fail with the service
+    // not running, or stopping.
     void server_request(const QString& path, std::function<void(const QByteArray&)> on_reply,
                         std::function<void(const QString&)> on_error, int timeout_ms);
     void on_free_resources_reply(const QByteArray& body);
