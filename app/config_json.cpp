@@ -98,6 +98,25 @@ json config_document(const QString& path, QString* unreadable, std::string* prob
     return nullptr;
 }
 
+// The record from a "server" object. A "listen-port" number that names no port
+// is not taken either, and is told as the library tells a number its type
+// cannot hold.
+ServerConfig read_server(const json& server, std::string* problem)
+{
+    std::string found;
+    ServerConfig settings = ServerConfig::from_json(server, &found);
+    const auto port = server.is_object() ? server.find("listen-port") : server.end();
+    if (port != server.end() && port->is_number()
+        && (settings.listen_port < 1 || settings.listen_port > highest_listen_port)) {
+        if (found.empty())
+            found = json::out_of_range::create(406, "number out of range: " + port->dump(), &*port).what();
+        settings.listen_port = ServerConfig().listen_port;
+    }
+    if (problem && problem->empty())
+        *problem = found;
+    return settings;
+}
+
 } // namespace
 
 json read_config_json(bool quiet, QString* unreadable)
@@ -137,8 +156,8 @@ std::optional<ServerConfig> config_json_settings(const json& document, std::stri
     if (without_content(document))
         return std::nullopt;
     if (document.is_object() && document.contains("server"))
-        return ServerConfig::from_json(document.at("server"), problem);
-    ServerConfig settings = ServerConfig::from_json(document, problem);
+        return read_server(document.at("server"), problem);
+    ServerConfig settings = read_server(document, problem);
     settings.clear_extra();
     return settings;
 }
@@ -182,7 +201,7 @@ json key_or_null(const json& object, const char* key)
 bool unreadable_value(const char* key, const json& value)
 {
     std::string problem;
-    ServerConfig::from_json(json{{key, value}}, &problem);
+    read_server(json{{key, value}}, &problem);
     return !problem.empty();
 }
 

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+// The highest port the service may be given; 65535 is not taken, and 0 would
+// let it listen on any.
+constexpr int highest_listen_port = 65534;
+
 // The document at config_file_path(); null when there is no file, it is empty, or
 // it cannot be used. An object, an empty array or null comes back as read. A file
 // that cannot be used is kept whole as "config.json.bak" beside it, since the
@@ -31,13 +35,14 @@ nlohmann::json peek_config_json();
 // The service settings a read document holds: its "server" object, or the whole
 // document for an older flat file (whose other keys are then not carried along);
 // nothing for a document without content (null, {} or []). Keys of the wrong
-// type keep their defaults, the first of them named in `problem`.
+// type, and a "listen-port" outside 1..highest_listen_port, keep their
+// defaults, the first of them named in `problem`.
 std::optional<ServerConfig> config_json_settings(const nlohmann::json& document,
                                                  std::string* problem = nullptr);
 
 // A read document whose "listen-port" (or whose whole "server" value) is there
-// in a form its reader cannot take, so that config_json_settings gives the
-// default in its place.
+// in a form its reader cannot take, or names no port, so that
+// config_json_settings gives the default in its place.
 bool config_json_port_unreadable(const nlohmann::json& document);
 
 // Takes the service settings from a read document (config_json_settings). False,

@@ -94,14 +94,15 @@ ServiceState service_state(const QString& name)
     if (!service)
         return ServiceState::Unregistered;
     Platform::ServiceState state = Platform::ServiceState::Stopped;
-    return service->queryStatus(&state) && state != Platform::ServiceState::Stopped
-               ? ServiceState::Running
-               : ServiceState::Stopped;
+    if (!service->queryStatus(&state) || state == Platform::ServiceState::Stopped)
+        return ServiceState::Stopped;
+    return state == Platform::ServiceState::StopPending ? ServiceState::Stopping : ServiceState::Running;
 }
 
 bool service_running(const QString& name)
 {
-    return service_state(name) == ServiceState::Running;
+    const ServiceState state = service_state(name);
+    return state == ServiceState::Running || state == ServiceState::Stopping;
 }
 
 QString service_last_words(const QString& name)

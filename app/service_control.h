@@ -12,10 +12,12 @@ bool stop_service(const QString& name);
 // The Windows error of the last start_service(): 0 when it started the service,
 // 1056 when it found it running or pending.
 quint32 start_service_error();
-enum class ServiceState { Unregistered, Stopped, Running };
+// Stopping: told to stop, its process has not ended yet.
+enum class ServiceState { Unregistered, Stopped, Stopping, Running };
 // Asked quietly: nothing is logged for a service that is not registered.
 ServiceState service_state(const QString& name);
-// True while the service's process runs; false also when it is not registered.
+// True while the service's process runs, stopping or not; false also when it
+// is not registered.
 bool service_running(const QString& name);
 // Waits until the service has ended, at most `timeout_ms`; true when it has.
 // Holds the calling thread: only for when no window is left to keep usable.

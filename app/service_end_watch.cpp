@@ -19,7 +19,7 @@ ServiceEndWatch::ServiceEndWatch(const QString& name, int allowed_ms, QObject* p
 
 void ServiceEndWatch::poll()
 {
-    if (service_state(name) != ServiceState::Running) {
+    if (!service_running(name)) {
         timer.stop();
         emit ended();
         deleteLater();

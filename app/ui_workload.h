@@ -160,8 +160,9 @@ private:
     void note_failure(const QString& reason);
     // GET http://127.0.0.1:<port>/<path>: either `on_reply` gets the body or
     // `on_error` a text that begins with the URL, once. While the registered
-    // service is stopped an answer is not its own, and only the status request
-    // (the empty path) is sent at all: both fail with the service not running.
+    // service is stopped, or stopping, an answer is not its own, and only the
+    // status request (the empty path) is sent at all: both fail with the service
+    // not running, or stopping.
     void server_request(const QString& path, std::function<void(const QByteArray&)> on_reply,
                         std::function<void(const QString&)> on_error, int timeout_ms);
     void on_free_resources_reply(const QByteArray& body);
@@ -217,8 +218,9 @@ private:
     QString form_problem() const;
     // The port part of follow_others, without telling: true when config.json
     // names another port, with the text that tells it in `moved`. A port the
-    // file holds in a form that cannot be read is not followed; its text comes
-    // in `unreadable` (when given) once while it stays so.
+    // file holds in a form that cannot be read, or a number that is no port, is
+    // not followed; its text comes in `unreadable` (when given) once while it
+    // stays so.
     bool follow_port(QString* moved, QString* unreadable = nullptr);
 
     FModel* model = nullptr;
@@ -284,7 +286,7 @@ private:
     QStringList summary_tail;
     bool summary_moment = false;
     bool unsaved_settings_told = false;
-    // config.json's port that cannot be read has been told since it was last readable.
+    // config.json's port that cannot be used has been told since it was last usable.
     bool port_unreadable_told = false;
     // The missing models folder has been told since it was last seen.
     bool missing_folder_told = false;

@@ -45,11 +45,11 @@ bool UIWorkload::follow_others()
 bool UIWorkload::follow_port(QString* moved, QString* unreadable)
 {
     const nlohmann::json document = peek_config_json();
-    // Its reader's default is no port the service was moved to: requests stay
-    // where they go.
+    // Its reader's default is no port the service was moved to, and a number
+    // that is no port is none it listens on: requests stay where they go.
     if (config_json_port_unreadable(document)) {
         if (unreadable && !std::exchange(port_unreadable_told, true))
-            *unreadable = tr("The service's port in %1 cannot be read; requests stay on port %2")
+            *unreadable = tr("The service's port in %1 cannot be used; requests stay on port %2")
                               .arg(config_file_path())
                               .arg(served.listen_port);
         return false;

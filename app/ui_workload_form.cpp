@@ -107,13 +107,17 @@ void UIWorkload::setupUi(QWidget* w)
 
     // The top band: page buttons, service status, language and theme.
     horizontalLayout_10 = layout<QHBoxLayout>("horizontalLayout_10", 6, 6, 6, 6, 6);
+    // The window is a dialog: its push buttons would take Return from the
+    // fields. A page button never does.
     btnModels = named<QPushButton>(w, "btnModels");
     btnModels->setMinimumSize(0, 0);
     btnModels->setCheckable(true);
+    btnModels->setAutoDefault(false);
     horizontalLayout_10->addWidget(btnModels);
     btnservsetting = named<QPushButton>(w, "btnservsetting");
     btnservsetting->setMinimumSize(0, 0);
     btnservsetting->setCheckable(true);
+    btnservsetting->setAutoDefault(false);
     horizontalLayout_10->addWidget(btnservsetting);
     horizontalSpacer = expandingSpacer();
     horizontalLayout_10->addItem(horizontalSpacer);
@@ -429,7 +433,10 @@ void UIWorkload::setupSettingsPage()
     horizontalLayout_8->addWidget(btnEconMode);
     horizontalSpacer_11 = expandingSpacer(0, 0);
     horizontalLayout_8->addItem(horizontalSpacer_11);
+    // Return in a field of the page applies it; elsewhere it presses no button
+    // the user has not focused, since a hidden default is not pressed.
     btnApply = named<QPushButton>(page_2, "btnApply");
+    btnApply->setDefault(true);
     horizontalLayout_8->addWidget(btnApply);
     verticalLayout_8->addLayout(horizontalLayout_8);
 

@@ -37,11 +37,13 @@ constexpr int earlyEndTime = 1000;
 bool service_autostart_pending = true;
 
 // While the registered service is stopped, whoever holds its port is another
-// program: another user's service, or one started by hand. With none registered
-// there is no service to tell it from.
+// program: another user's service, or one started by hand. Once it was told to
+// stop, what it still answers on its way out is no running service either.
+// With none registered there is no service to tell it from.
 bool own_service_stopped()
 {
-    return service_state(serviceName) == ServiceState::Stopped;
+    const ServiceState state = service_state(serviceName);
+    return state == ServiceState::Stopped || state == ServiceState::Stopping;
 }
 
 // Why a start failed, in the window's language; the log keeps the system's text.
@@ -119,9 +121,15 @@ void UIWorkload::server_request(const QString& path, std::function<void(const QB
             fail(reply->errorString());
             return;
         }
-        if (own_service_stopped()) {
+        switch (service_state(serviceName)) {
+        case ServiceState::Stopped:
             fail(UIWorkload::tr("The service is not running; another program answers on port %1").arg(port));
             return;
+        case ServiceState::Stopping:
+            fail(UIWorkload::tr("The service is stopping"));
+            return;
+        default:
+            break;
         }
         if (std::exchange(*settled, true))
             return;

@@ -19,8 +19,6 @@ bool domainJoined()
     return joined;
 }
 
-// 65535 is not taken.
-constexpr int highestPort = 65534;
 // The idle field holds three digits.
 constexpr int longestIdle = 999;
 
@@ -35,7 +33,7 @@ int numberUpTo(const QString& text, int highest)
 // Texts of the settings page that "Apply Settings" refuses.
 bool portUnusable(const Ui::UIWorkload& ui)
 {
-    return !numberUpTo(ui.edPort->text(), highestPort);
+    return !numberUpTo(ui.edPort->text(), highest_listen_port);
 }
 
 bool idleUnusable(const Ui::UIWorkload& ui)
@@ -90,7 +88,7 @@ void UIWorkload::form_to_settings()
     // A text that is not a usable number gives 0, the default; "Apply Settings"
     // names the field instead.
     settings.free_after = ui->ckAfter->isChecked() ? numberUpTo(ui->edAfter->text(), longestIdle) : 0;
-    const int port = numberUpTo(ui->edPort->text(), highestPort);
+    const int port = numberUpTo(ui->edPort->text(), highest_listen_port);
     settings.listen_port = port ? port : ServerConfig().listen_port;
 }
 
@@ -98,7 +96,7 @@ QString UIWorkload::form_problem() const
 {
     const QString problem = tr("%1: enter a whole number from 1 to %2; nothing was applied");
     if (portUnusable(*ui))
-        return problem.arg(ui->lblPort->text()).arg(highestPort);
+        return problem.arg(ui->lblPort->text()).arg(highest_listen_port);
     if (idleUnusable(*ui))
         return problem.arg(ui->ckAfter->text()).arg(longestIdle);
     return QString();

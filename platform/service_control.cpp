@@ -302,6 +302,21 @@ int lockStart(const QString& path, int* error)
     return -1;
 }
 
+// The pid a file of the service's folder holds; 0 when it holds none.
+qint64 readPid(const QString& path)
+{
+    int error = 0;
+    const int fd = openServiceFile(path, O_RDONLY, &error);
+    if (fd < 0)
+        return 0;
+    char text[32];
+    const ssize_t length = read(fd, text, sizeof(text));
+    close(fd);
+    bool ok = false;
+    const qint64 pid = length > 0 ? QByteArray(text, int(length)).trimmed().toLongLong(&ok) : 0;
+    return ok && pid > 0 ? pid : 0;
+}
+
 } // namespace
 
 QString servicePidFile(const QString& name)
@@ -371,15 +386,8 @@ qint64 ServiceHandle::runningPid() const
     int error = 0;
     if (!serviceFolderReady(QFileInfo(pidFile).path(), false, &error))
         return 0;
-    const int fd = openServiceFile(pidFile, O_RDONLY, &error);
-    if (fd < 0)
-        return 0;
-    char text[32];
-    const ssize_t length = read(fd, text, sizeof(text));
-    close(fd);
-    bool ok = false;
-    const qint64 pid = length > 0 ? QByteArray(text, int(length)).trimmed().toLongLong(&ok) : 0;
-    if (!ok || pid <= 0)
+    const qint64 pid = readPid(pidFile);
+    if (pid <= 0)
         return 0;
     const QString proc = QStringLiteral("/proc/%1").arg(pid);
     QFile stat(proc + QStringLiteral("/stat"));
@@ -395,9 +403,17 @@ qint64 ServiceHandle::runningPid() const
     return pid;
 }
 
+QString ServiceHandle::stoppingFile() const
+{
+    return pidFolder() + QLatin1Char('/') + serviceName + QStringLiteral(".stopping");
+}
+
 bool ServiceHandle::queryStatus(ServiceState* state) const
 {
-    *state = runningPid() > 0 ? ServiceState::Running : ServiceState::Stopped;
+    const qint64 pid = runningPid();
+    *state = pid <= 0                         ? ServiceState::Stopped
+             : readPid(stoppingFile()) == pid ? ServiceState::StopPending
+                                              : ServiceState::Running;
     setLastError(ErrorSuccess);
     return true;
 }
@@ -428,6 +444,8 @@ bool ServiceHandle::start()
         setLastError(ErrorFileNotFound);
         return false;
     }
+    // The process it names has ended; the new one may get its number.
+    ::unlink(QFile::encodeName(stoppingFile()).constData());
     // Opened before the spawn, so that a log that cannot be written fails the
     // start with its reason; emptied only by the service's process as it runs the
     // program, so that a start killed before leaves the last service's words.
@@ -461,6 +479,15 @@ bool ServiceHandle::stop()
     if (::kill(static_cast<pid_t>(pid), SIGTERM) != 0) {
         setLastError(windowsErrorFromErrno(errno));
         return false;
+    }
+    // Until it has ended the service is stopping, for every caller. Without the
+    // note it reads as running meanwhile; the stop itself is sent.
+    int error = 0;
+    const int fd = openServiceFile(stoppingFile(), O_WRONLY | O_CREAT | O_TRUNC, &error);
+    if (fd >= 0) {
+        const QByteArray text = QByteArray::number(pid) + '\n';
+        (void)!write(fd, text.constData(), size_t(text.size()));
+        close(fd);
     }
     setLastError(ErrorSuccess);
     return true;

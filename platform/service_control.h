@@ -1,7 +1,8 @@
 // Stands in for the Service Control Manager: services are registered in the
 // machine settings "BRAMO/Services" (group <name>, value "ImagePath") and run
 // detached in a session of their own, their pid kept in <folder>/<name>.pid and
-// their output in <name>.log beside it; a start holds <name>.lock there.
+// their output in <name>.log beside it; a start holds <name>.lock there, and a
+// stop names the process it told to end in <name>.stopping.
 #pragma once
 
 #include <QStringList>
@@ -10,7 +11,7 @@
 
 namespace Platform {
 
-enum class ServiceState { Stopped, Running };
+enum class ServiceState { Stopped, StopPending, Running };
 
 class ServiceHandle;
 
@@ -29,7 +30,8 @@ class ServiceHandle
 public:
     ServiceHandle(QString name, QString program, QStringList arguments);
 
-    // Running when the recorded process is alive and is the registered program.
+    // Running when the recorded process is alive and is the registered program;
+    // StopPending once it was told to stop, until it has ended.
     bool queryStatus(ServiceState* state) const;
     // One start at a time: fails with 1056 while running or while another start
     // is under way, and empties the log only for a service it starts. The pid is
@@ -39,13 +41,15 @@ public:
     // read-only disk, 112 on a full one, 5 where the folder is not the user's own
     // or a link or another user's file stands where a file goes.
     bool start();
-    // Sends SIGTERM; fails with 1062 when the service is not running.
+    // Sends SIGTERM and notes the process as stopping; fails with 1062 when the
+    // service is not running.
     bool stop();
 
     QString name() const { return serviceName; }
 
 private:
     qint64 runningPid() const;
+    QString stoppingFile() const;
 
     QString serviceName;
     QString program;

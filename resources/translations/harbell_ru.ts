@@ -433,6 +433,10 @@ bramo-quelmo --install [папка моделей]</translation>
         <translation>Служба не запущена</translation>
     </message>
     <message>
+        <source>The service is stopping</source>
+        <translation>Служба останавливается</translation>
+    </message>
+    <message>
         <source>The service is not running; another program answers on port %1</source>
         <translation>Служба не запущена; на порту %1 отвечает другая программа</translation>
     </message>
@@ -453,8 +457,8 @@ bramo-quelmo --install [папка моделей]</translation>
         <translation>Другая программа перевела службу на порт %1</translation>
     </message>
     <message>
-        <source>The service&apos;s port in %1 cannot be read; requests stay on port %2</source>
-        <translation>Порт службы в %1 не удаётся прочитать; запросы по-прежнему идут на порт %2</translation>
+        <source>The service&apos;s port in %1 cannot be used; requests stay on port %2</source>
+        <translation>Порт службы в %1 использовать нельзя; запросы по-прежнему идут на порт %2</translation>
     </message>
     <message>
         <source>Restarting...</source>

@@ -266,6 +266,16 @@ private slots:
         QTest::newRow("port beyond 64 bits")
             << QByteArray(R"({"server": {"listen-port": 99999999999999999999, "max-vram": "-1"}})")
             << "number out of range" << true << 1234 << -1.0;
+        // Numbers that name no port are taken as one of the wrong type would be.
+        QTest::newRow("port above the highest")
+            << QByteArray(R"({"server": {"listen-port": 70000, "max-vram": "-1"}})")
+            << "number out of range: 70000" << true << 1234 << -1.0;
+        QTest::newRow("port 65535") << QByteArray(R"({"server": {"listen-port": 65535}})")
+                                    << "number out of range: 65535" << true << 1234 << 0.0;
+        QTest::newRow("port zero") << QByteArray(R"({"listen-port": 0, "max-vram": "-1"})")
+                                   << "number out of range: 0" << true << 1234 << -1.0;
+        QTest::newRow("port negative") << QByteArray(R"({"server": {"listen-port": -5}})")
+                                       << "number out of range: -5" << true << 1234 << 0.0;
         QTest::newRow("flag as a string")
             << QByteArray(R"({"server": {"listen-port": 9, "mmap": "yes"}})")
             << "type must be boolean, but is string" << true << 9 << 0.0;

@@ -570,6 +570,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(statusText(window), QString("Running"), 8000);
     }
 
+    // A service that takes its time to end after Stop still answers on its way
+    // out: the window reads "Stopped" from the Stop on, through the status
+    // requests it answers and after it has ended.
+    void slowStopReadsStopped()
+    {
+        registerStandIn(true);
+        setStopDelay(4000);
+        UIWorkload window;
+        window.show();
+        window.on_start_service();
+        QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
+        QTest::mouseClick(window.findChild<QPushButton*>("btnStop"), Qt::LeftButton);
+        QCOMPARE(statusText(window), QString("Stopped"));
+        QStringList shown;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (shown.value(shown.size() - 1) != statusText(window))
+                shown << statusText(window);
+        });
+        watch.start(10);
+        const QString log = Platform::serviceLogFile("BramoQuelmo");
+        const auto afterStop = [&log] {
+            const QByteArray said = TestSupport::readFile(log);
+            const int stopping = said.indexOf("stopping on");
+            return stopping < 0 ? QByteArray() : said.mid(stopping);
+        };
+        // A status request that the stopping service answered.
+        QTRY_VERIFY_WITH_TIMEOUT(afterStop().contains("GET / -> 200"), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!service_running("BramoQuelmo"), 8000);
+        // One status request after its end, and then some.
+        QTest::qWait(4000);
+        QCOMPARE(shown, QStringList{"Stopped"});
+        QVERIFY2(!messageLine(window).startsWith("http"), qPrintable(messageLine(window)));
+    }
+
     // Another program's service on the port (one started by hand, not the
     // registered one): this window's own cannot listen, says why, and the window
     // neither claims the other one as its service nor sends it what is meant
@@ -1024,19 +1059,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(TestSupport::readFile(log).contains("GET /bramo/v1/reload -> 200"), 10000);
     }
 
-    // Another program writes the port in a form that cannot be read: the window
-    // does not take the reader's default for it, goes on asking where the
-    // service listens, says so once, and its next write puts its own port back.
+    // Another program writes the port in a form that cannot be read, or a number
+    // that is no port: the window does not take the reader's default for it,
+    // goes on asking where the service listens, says so once, and its next
+    // write puts its own port back.
+    void unreadablePortIsNotFollowed_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::newRow("not a number") << "\"43111\"";
+        QTest::newRow("above the highest") << "70000";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-5";
+    }
     void unreadablePortIsNotFollowed()
     {
+        QFETCH(QString, written);
         registerStandIn(true);
         UIWorkload window;
         window.show();
         window.on_start_service();
         QTRY_COMPARE_WITH_TIMEOUT(window.serverStatus(), 2, 10000);
-        TestSupport::writeFile(configPath(), R"({"server": {"listen-port": "43111"}})");
+        TestSupport::writeFile(configPath(), QString(R"({"server": {"listen-port": %1}})").arg(written).toUtf8());
         activate(window);
-        QCOMPARE(messageLine(window), QString("The service's port in %1 cannot be read; requests stay on port %2")
+        QCOMPARE(messageLine(window), QString("The service's port in %1 cannot be used; requests stay on port %2")
                                           .arg(configPath())
                                           .arg(port));
         QVERIFY(messageIsRed(window));

@@ -31,6 +31,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace {
 
 QString configPath()
@@ -645,6 +649,70 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(window.isVisible());
+    }
+
+    // Return in a field presses no button the user did not focus: on the
+    // settings page it applies the page, as a dialog's default button does; on
+    // the Models page nothing. The page stays as it is.
+    void returnStaysOnItsPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("key");
+        // A button of the page that had the focus before the field.
+        QTest::addColumn<QString>("passing");
+        QTest::newRow("server port") << 1 << "edPort" << QString::number(closedPort()) << "listen-port" << "";
+        QTest::newRow("idle minutes, after Stop") << 1 << "edAfter" << "7" << "free-after" << "btnStop";
+        QTest::newRow("models list") << 0 << "tvWorkloads" << "" << "" << "";
+        QTest::newRow("language box") << 0 << "cbLang" << "" << "" << "";
+    }
+    void returnStaysOnItsPage()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, key);
+        QFETCH(QString, passing);
+        TestSupport::writeFile(configPath(),
+                               QString(R"({"server": {"listen-port": %1, "free-after": 15}})").arg(closedPort()).toUtf8());
+        const QByteArray before = TestSupport::readFile(configPath());
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> pressed;
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            if (button->objectName() != "btnApply")
+                pressed.emplace_back(button->objectName(), std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+        }
+        // As the user goes there: the page button takes the focus on its way.
+        QTest::mouseClick(child<QPushButton>(window, page ? "btnservsetting" : "btnModels"), Qt::LeftButton);
+        auto* pages = child<QStackedWidget>(window, "stackwindgets");
+        QCOMPARE(pages->currentIndex(), page);
+        if (!passing.isEmpty()) {
+            auto* button = child<QPushButton>(window, qPrintable(passing));
+            button->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(button->hasFocus());
+        }
+        auto* target = child<QWidget>(window, qPrintable(field));
+        target->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        if (auto* edit = qobject_cast<QLineEdit*>(target)) {
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        }
+        for (auto& [name, spy] : pressed)
+            spy->clear();
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(pages->currentIndex(), page);
+        for (auto& [name, spy] : pressed)
+            QVERIFY2(spy->isEmpty(), qPrintable(name));
+        if (key.isEmpty()) {
+            QCOMPARE(TestSupport::readFile(configPath()), before);
+        } else {
+            const auto server = nlohmann::json::parse(TestSupport::readFile(configPath()).toStdString()).at("server");
+            QCOMPARE(server.at(key.toStdString()), nlohmann::json(typed.toInt()));
+        }
     }
 
     // A full disk under the settings: the first choice that cannot be kept is

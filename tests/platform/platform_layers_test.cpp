@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -283,6 +284,27 @@ private slots:
         QVERIFY(service->start());
         QTRY_COMPARE(TestSupport::readFile(Platform::serviceLogFile(name)), QByteArray("started\n"));
         QVERIFY(service->stop());
+        QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
+    }
+
+    // A service told to stop reads as stopping, to every caller, until its
+    // process has ended, and is not started over meanwhile.
+    void stopPendingUntilItEnds()
+    {
+        const QString name = QStringLiteral("HarbellSlow%1").arg(getpid());
+        // It ignores SIGTERM, as one that takes its time to end.
+        registerService(name, "sh -c \"trap '' TERM; echo ready; sleep 30; :\"");
+        auto service = Platform::ServiceManager::open()->openService(name);
+        QVERIFY(service->start());
+        QTRY_COMPARE(TestSupport::readFile(Platform::serviceLogFile(name)), QByteArray("ready\n"));
+        QVERIFY(service->stop());
+        Platform::ServiceState state;
+        QVERIFY(Platform::ServiceManager::open()->openService(name)->queryStatus(&state));
+        QCOMPARE(state, Platform::ServiceState::StopPending);
+        QVERIFY(!service->start());
+        QCOMPARE(Platform::lastError(), 1056u);
+        const pid_t pid = pid_t(TestSupport::readFile(Platform::servicePidFile(name)).trimmed().toLongLong());
+        QVERIFY(::kill(pid, SIGKILL) == 0);
         QVERIFY(waitForState(*service, Platform::ServiceState::Stopped));
     }
 
