@@ -16,11 +16,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("UIWorkload", text);
-}
-
 bool lies_in(const QString& path, const QString& folder)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
@@ -82,11 +77,17 @@ void removeEmptyFolders(const QString& folder)
 CutOffMoveEnd failed(const QString& why, const MoveRecord& record)
 {
     CutOffMoveEnd end;
-    end.text = tr("The last move of the models folder (from %1 to %2) was cut off and cannot be ended now: "
-                  "%3. No file was deleted; the service stays stopped, and the next Harbell window tries "
-                  "again.")
+    end.text = QCoreApplication::translate("UIWorkload",
+                                           "The last move of the models folder (from %1 to %2) was cut off and "
+                                           "cannot be ended now: %3. No file was deleted; the service stays "
+                                           "stopped, and the next Harbell window tries again.")
                    .arg(record.from, record.to, why);
     return end;
+}
+
+QString missingText(const QString& folder)
+{
+    return QCoreApplication::translate("UIWorkload", "%1 is missing, its disk may not be connected").arg(folder);
 }
 
 QString errorText(int code)
@@ -97,7 +98,7 @@ QString errorText(int code)
 CutOffMoveEnd finish(MoveRecord& record)
 {
     if (!QFileInfo(record.to).isDir())
-        return failed(tr("%1 is missing, its disk may not be connected").arg(record.to), record);
+        return failed(missingText(record.to), record);
     if (!record.switched) {
         record.switched = true;
         QString why;
@@ -110,10 +111,11 @@ CutOffMoveEnd finish(MoveRecord& record)
     }
     CutOffMoveEnd end;
     if (!switch_models_folder(record.from, record.new_root, &end.config_error))
-        return failed(tr("the machine settings cannot be written"), record);
+        return failed(QCoreApplication::translate("UIWorkload", "the machine settings cannot be written"),
+                      record);
     end.outcome = CutOffMoveEnd::Outcome::Finished;
-    end.text = tr("The last move of the models folder was cut off; it was finished, and the models folder "
-                  "is now %1")
+    end.text = QCoreApplication::translate("UIWorkload", "The last move of the models folder was cut off; it was "
+                                                         "finished, and the models folder is now %1")
                    .arg(record.new_root);
     return end;
 }
@@ -122,7 +124,7 @@ CutOffMoveEnd undo(MoveRecord& record)
 {
     if (holdsFiles(record.to, record)) {
         if (!QFileInfo(record.from).isDir())
-            return failed(tr("%1 is missing, its disk may not be connected").arg(record.from), record);
+            return failed(missingText(record.from), record);
         if (const int code = move_remaining(record.to, record.from, &record))
             return failed(errorText(code), record);
     } else if (QFileInfo(record.to).isDir()) {
@@ -130,7 +132,9 @@ CutOffMoveEnd undo(MoveRecord& record)
     }
     CutOffMoveEnd end;
     end.outcome = CutOffMoveEnd::Outcome::Undone;
-    end.text = tr("The last move of the models folder was cut off; its files are back in %1").arg(record.from);
+    end.text = QCoreApplication::translate("UIWorkload",
+                                           "The last move of the models folder was cut off; its files are back in %1")
+                   .arg(record.from);
     return end;
 }
 

@@ -183,8 +183,40 @@
         <translation>config.json не является объектом JSON; файл оставлен как есть</translation>
     </message>
     <message>
-        <source>The files are in %1, but the machine settings could not be written: the service and the program still use %2</source>
-        <translation>Файлы перемещены в %1, но системные настройки записать не удалось: служба и программа по-прежнему используют %2</translation>
+        <source>Not every file could go back to %1; the others are in %2. The next Harbell window puts them back.</source>
+        <translation>Не все файлы удалось вернуть в %1; остальные находятся в %2. Следующее окно Harbell вернёт их.</translation>
+    </message>
+    <message>
+        <source>The last move of the models folder was cut off and has not been ended yet</source>
+        <translation>Последнее перемещение папки моделей было прервано и ещё не завершено</translation>
+    </message>
+    <message>
+        <source>The move cannot be put on record in %1 (%2); nothing was moved</source>
+        <translation>Перемещение не удалось записать в %1 (%2); ничего не перемещено</translation>
+    </message>
+    <message>
+        <source>The record of the last move of the models folder (%1) cannot be read: %2. It was removed; the files were left where they are.</source>
+        <translation>Запись о последнем перемещении папки моделей (%1) не читается: %2. Запись удалена; файлы оставлены на своих местах.</translation>
+    </message>
+    <message>
+        <source>the machine settings cannot be written</source>
+        <translation>системные настройки записать не удалось</translation>
+    </message>
+    <message>
+        <source>The last move of the models folder (from %1 to %2) was cut off and cannot be ended now: %3. No file was deleted; the service stays stopped, and the next Harbell window tries again.</source>
+        <translation>Последнее перемещение папки моделей (из %1 в %2) было прервано, и сейчас его не удаётся завершить: %3. Ни один файл не удалён; служба остаётся остановленной, следующее окно Harbell попробует снова.</translation>
+    </message>
+    <message>
+        <source>%1 is missing, its disk may not be connected</source>
+        <translation>%1 не найдена, возможно, её диск не подключён</translation>
+    </message>
+    <message>
+        <source>The last move of the models folder was cut off; it was finished, and the models folder is now %1</source>
+        <translation>Последнее перемещение папки моделей было прервано; оно завершено, папка моделей теперь %1</translation>
+    </message>
+    <message>
+        <source>The last move of the models folder was cut off; its files are back in %1</source>
+        <translation>Последнее перемещение папки моделей было прервано; его файлы возвращены в %1</translation>
     </message>
     <message>
         <source>The models folder %1 is missing: its disk may not be connected. Nothing is downloaded or made there until it is back or the models folder is moved.</source>
