@@ -90,9 +90,13 @@ QString missingText(const QString& folder)
     return QCoreApplication::translate("UIWorkload", "%1 is missing, its disk may not be connected").arg(folder);
 }
 
+// The system's sentence, to stand inside another.
 QString errorText(int code)
 {
-    return system_error_text(quint32(code)).trimmed();
+    QString text = system_error_text(quint32(code)).trimmed();
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
 }
 
 CutOffMoveEnd finish(MoveRecord& record)
@@ -114,8 +118,7 @@ CutOffMoveEnd finish(MoveRecord& record)
         return failed(QCoreApplication::translate("UIWorkload", "the machine settings cannot be written"),
                       record);
     end.outcome = CutOffMoveEnd::Outcome::Finished;
-    end.text = QCoreApplication::translate("UIWorkload", "The last move of the models folder was cut off; it was "
-                                                         "finished, and the models folder is now %1")
+    end.text = QCoreApplication::translate("UIWorkload", "The last move of the models folder was cut off; it was finished in %1")
                    .arg(record.new_root);
     return end;
 }

@@ -211,8 +211,8 @@
         <translation>%1 не найдена, возможно, её диск не подключён</translation>
     </message>
     <message>
-        <source>The last move of the models folder was cut off; it was finished, and the models folder is now %1</source>
-        <translation>Последнее перемещение папки моделей было прервано; оно завершено, папка моделей теперь %1</translation>
+        <source>The last move of the models folder was cut off; it was finished in %1</source>
+        <translation>Последнее перемещение папки моделей было прервано; оно завершено в %1</translation>
     </message>
     <message>
         <source>The last move of the models folder was cut off; its files are back in %1</source>

@@ -85,8 +85,7 @@ int filesIn(const QString& folder)
     return QFileInfo(folder).isDir() ? folder_statistics(folder).count : 0;
 }
 
-const char* const finishedText = "The last move of the models folder was cut off; it was finished, and the models "
-                                 "folder is now %1";
+const char* const finishedText = "The last move of the models folder was cut off; it was finished in %1";
 const char* const undoneText = "The last move of the models folder was cut off; its files are back in %1";
 
 // The step of the move at which its window is killed.
@@ -104,8 +103,10 @@ struct MoveFolders
     // catalog by their size.
     QMap<QString, QByteArray> files;
 
-    MoveFolders(const QString& name, bool otherDisk, int port)
+    // Files copied across disks are small ones of their own.
+    MoveFolders(const QString& name, bool otherDisk, int port, bool copied = false)
     {
+        copied = copied || otherDisk;
         const QString base = TestSupport::Sandbox::current().root() + "/" + name;
         oldRoot = base + "/models";
         newRoot = base + "/new";
@@ -114,7 +115,7 @@ struct MoveFolders
             disk = std::make_unique<TestSupport::TmpfsMount>(newRoot);
         setServiceValues(QString(), oldRoot);
         program_store().root = oldRoot.toStdString();
-        if (otherDisk) {
+        if (copied) {
             // Copied in pieces: a kill can fall in the middle of one.
             for (const auto& [path, size] : {std::pair{"vae/ae.safetensors", 3 << 20},
                                              std::pair{"lora/style.safetensors", 2 << 20},
@@ -326,6 +327,56 @@ private slots:
         QVERIFY(other.waitForFinished(30000));
         QCOMPARE(other.exitCode(), 0);
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
+    }
+
+    // An undo that cannot be made (the old folder's disk turned read-only)
+    // keeps the record and every file, leaves the service stopped and says
+    // what is where; the next window tries again.
+    void endThatCannotBeMadeKeepsTheRecord()
+    {
+        const QString base = TestSupport::Sandbox::current().root() + "/cannot-end";
+        TestSupport::TmpfsMount oldDisk(base + "/models");
+        if (!oldDisk.mounted())
+            QSKIP("cannot mount a tmpfs here (needs root)");
+        const MoveFolders folders("cannot-end", false, port, true);
+        const QString killed = killWhen(OTHER_WINDOW, {"move", folders.newRoot}, [&](const SystemCall& call) {
+            return folders.reached(Moment::AfterFiles, call);
+        });
+        QVERIFY2(killed.isEmpty(), qPrintable(killed));
+        QVERIFY(oldDisk.makeReadOnly());
+        // Every file whole in one of the two folders.
+        const auto verifyEveryFileWhole = [&folders] {
+            QStringList found;
+            for (const QString& root : {folders.oldRoot, folders.newRoot}) {
+                for (const QString& file : entriesBelow(root, false)) {
+                    QVERIFY2(!found.contains(file), qPrintable(file));
+                    found << file;
+                    QCOMPARE(TestSupport::readFile(root + "/" + file), folders.files.value(file));
+                }
+            }
+            found.sort();
+            QCOMPARE(found, folders.files.keys());
+        };
+        for (int window = 0; window < 2; ++window) {
+            boxes.boxes.clear();
+            UIWorkload next;
+            next.show();
+            QTRY_COMPARE(boxes.boxes.size(), 1);
+            QCOMPARE(boxes.boxes.at(0).text,
+                     QString("The last move of the models folder (from %1 to %2) was cut off and cannot be ended "
+                             "now: The media is write protected. No file was deleted; the service stays stopped, "
+                             "and the next Harbell window tries again.")
+                         .arg(folders.oldRoot, folders.newRoot));
+            QVERIFY(MoveRecord::exists());
+            verifyEveryFileWhole();
+            QVERIFY(!service_running("BramoQuelmo"));
+            // Nothing is written into either folder meanwhile.
+            next.on_start_service();
+            QVERIFY(!service_running("BramoQuelmo"));
+            QCOMPARE(messageLine(next),
+                     QString("The last move of the models folder was cut off and has not been ended yet"));
+        }
+        boxes.boxes.clear();
     }
 
     void endKilledItselfIsEnded_data()
