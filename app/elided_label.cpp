@@ -32,9 +32,26 @@ int detailStart(const QString& line)
     return -1;
 }
 
-} // namespace
+// `words`, then the detail cut from its end to what room is left in parentheses,
+// then `after`; empty when not even the detail's ellipsis fits.
+QString withCutDetail(const QString& words, const QString& detail, const QString& after,
+                      const QFontMetrics& metrics, int width)
+{
+    const QString open = words + QStringLiteral(" (");
+    const QString close = QLatin1Char(')') + after;
+    for (int room = width - metrics.horizontalAdvance(open + close); room > 0; --room) {
+        const QString shown = metrics.elidedText(detail, Qt::ElideRight, room);
+        if (shown.isEmpty())
+            break;
+        const QString result = open + shown + close;
+        if (metrics.horizontalAdvance(result) <= width)
+            return result;
+    }
+    return QString();
+}
 
-QString ElidedLabel::elided(const QString& line, const QFontMetrics& metrics, int width)
+// The line alone: its detail first, then its words in the middle.
+QString elidedAlone(const QString& line, const QFontMetrics& metrics, int width)
 {
     const QString whole = metrics.elidedText(line, Qt::ElideMiddle, width);
     const int start = detailStart(line);
@@ -43,15 +60,56 @@ QString ElidedLabel::elided(const QString& line, const QFontMetrics& metrics, in
     // The program's words whole, and of the detail what room is left.
     const QString head = line.left(start);
     const QString detail = line.mid(start + 2, line.size() - start - 3);
-    for (int room = width - metrics.horizontalAdvance(head + QStringLiteral(" ()")); room > 0; --room) {
-        const QString shown = metrics.elidedText(detail, Qt::ElideRight, room);
+    const QString shown = withCutDetail(head, detail, QString(), metrics, width);
+    return shown.isEmpty() ? metrics.elidedText(head, Qt::ElideMiddle, width) : shown;
+}
+
+} // namespace
+
+QString ElidedLabel::elided(const QString& line, const QFontMetrics& metrics, int width, int kept)
+{
+    if (kept <= 0 || kept >= line.size())
+        return elidedAlone(line, metrics, width);
+    if (metrics.horizontalAdvance(line) <= width)
+        return line;
+    const QString start = line.left(kept);
+    const QString rest = line.mid(kept);
+    // The start's detail gives way first, all that follows it whole.
+    QString words = start;
+    const int detail = detailStart(start);
+    if (detail >= 0) {
+        words = start.left(detail);
+        const QString shown = withCutDetail(words, start.mid(detail + 2, start.size() - detail - 3),
+                                            rest, metrics, width);
+        if (!shown.isEmpty())
+            return shown;
+        words += QStringLiteral(" (") + QChar(0x2026) + QLatin1Char(')');
+    }
+    // Then what follows, from its end.
+    for (int room = width - metrics.horizontalAdvance(words); room > 0; --room) {
+        const QString shown = metrics.elidedText(rest, Qt::ElideRight, room);
         if (shown.isEmpty())
             break;
-        const QString result = head + QStringLiteral(" (") + shown + QLatin1Char(')');
+        const QString result = words + shown;
         if (metrics.horizontalAdvance(result) <= width)
             return result;
     }
-    return metrics.elidedText(head, Qt::ElideMiddle, width);
+    // The start alone does not fit: it is elided as a line of its own.
+    return elidedAlone(start, metrics, width);
+}
+
+void ElidedLabel::setTextKeepingStart(const QString& text, int keptStart)
+{
+    keptText = text;
+    kept = keptStart;
+    setText(text);
+    // The same text with another start is drawn anew.
+    update();
+}
+
+int ElidedLabel::keptLength() const
+{
+    return kept >= 0 && text() == keptText ? kept : -1;
 }
 
 QString ElidedLabel::oneLine() const
@@ -68,9 +126,10 @@ QRect ElidedLabel::textArea() const
 
 const ElidedLabel::Measure& ElidedLabel::measured() const
 {
-    if (measure.text != text() || measure.font != font()) {
+    if (measure.text != text() || measure.font != font() || measure.kept != keptLength()) {
         measure.text = text();
         measure.font = font();
+        measure.kept = keptLength();
         measure.width = -1;
         // Whole pixels rounded up: a text rounded down to them would be drawn elided.
         measure.advance = qCeil(QFontMetricsF(font()).horizontalAdvance(oneLine()));
@@ -84,7 +143,7 @@ QString ElidedLabel::shownText() const
     const int width = textArea().width();
     if (measure.width != width) {
         measure.width = width;
-        measure.result = elided(oneLine(), fontMetrics(), width);
+        measure.result = elided(oneLine(), fontMetrics(), width, measure.kept);
     }
     return measure.result;
 }

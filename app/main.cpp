@@ -4,6 +4,7 @@
 #include "gui/bramo_application.h"
 #include "gui/ui_scale.h"
 #include "runtime/crash_reporter.h"
+#include "runtime/logger.h"
 #include "runtime/process_environment.h"
 
 #include <QStyleFactory>
@@ -28,6 +29,11 @@ int printList(const char* heading, const QString& list)
 int main(int argc, char** argv)
 {
     tuneProcess();
+    // The log rules decide from the first message on: the crash reporter's and
+    // those of the application object's making come before its logger, and on a
+    // system whose Qt writes them to standard error they would be printed whatever
+    // the rules say (without a display, they and Qt's warning are all there is).
+    initLogRules();
     const auto reporter = std::make_unique<CrashReporter>();
     registerProgramResources();
     auto app = std::make_unique<BramoApplication>(argc, argv);

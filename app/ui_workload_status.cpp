@@ -119,6 +119,7 @@ void UIWorkload::show_file_failure(const QString& text)
 void UIWorkload::show_message(const QString& text)
 {
     QString line = text;
+    int kept = -1;
     if (summary_kept) {
         // Messages of one moment follow the summary together; those of a later
         // moment take their place.
@@ -128,10 +129,12 @@ void UIWorkload::show_message(const QString& text)
         }
         summary_tail << text;
         line = summary + QStringLiteral("; ") + summary_tail.join(QStringLiteral("; "));
+        // The summary's start and first reason are read before the later messages.
+        kept = int(summary.size());
         ui->labProgress->setPalette(errorPalette(palette()));
     }
     // Whole: the line elides what does not fit and its tooltip shows all of it.
-    ui->labProgress->setText(line);
+    ui->labProgress->setTextKeepingStart(line, kept);
     ui->labProgress->show();
     message_over_progress = busy;
     count_down_message();

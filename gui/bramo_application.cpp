@@ -35,6 +35,9 @@ BramoApplication::BramoApplication(int& argc, char** argv)
       settingsStore(settings.get())
 {
     Bramo::GUI::endPlatformStartWatch();
+    // The rules decide for its first lines too, before the logger takes over, in
+    // a program whose entry has not put them in force yet.
+    initLogRules();
     qCDebug(lcKernel) << "BramoApplication ctor " << productVersion();
 
     qCDebug(lcKernel) << "BramoApplication ctor: init logger\n";

@@ -37,6 +37,7 @@ QByteArray logBanner;
 QString pidPrefix;
 quint64 mainThreadId = 0;
 bool initialised = false;
+bool rulesRead = false;
 thread_local bool inHandler = false;
 // Everything below is guarded by the mutex once the handler is installed.
 QFile* logFile = nullptr;
@@ -289,12 +290,12 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const 
     inHandler = false;
 }
 
-void initLogger()
+void initLogRules()
 {
-    if (initialised)
+    if (rulesRead)
         return;
-    initialised = true;
-
+    rulesRead = true;
+    // Errors are kept for the handler: the logger tells them once it is installed.
     QString& errors = loggerInitErrors();
     const LogRuleTexts texts = readLogRuleSources(errors);
     for (const QByteArray* text :
@@ -303,6 +304,16 @@ void initLogger()
                       logRules(), errors);
     minimizeLogRules(logRules());
     installLogCategoryFilter();
+}
+
+void initLogger()
+{
+    if (initialised)
+        return;
+    initialised = true;
+
+    initLogRules();
+    QString& errors = loggerInitErrors();
 
     logBanner = buildBanner();
     mainThreadId = Platform::currentThreadId();

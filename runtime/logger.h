@@ -5,8 +5,14 @@
 #include <QString>
 #include <QtGlobal>
 
-// Reads the rules, installs the category filter and the handler; runs its steps on
-// the first call only. The log file is opened by the first message that passes.
+// Reads the rules and installs the category filter over them; runs on the first
+// call only. From then on the rules decide which messages pass, also those that
+// come before the handler is installed: they go to Qt's own output, standard
+// error on this system. The program's entry runs it before anything logs.
+void initLogRules();
+
+// Runs initLogRules when it has not run, then installs the handler; runs its steps
+// on the first call only. The log file is opened by the first message that passes.
 void initLogger();
 
 void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text);

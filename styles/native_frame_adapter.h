@@ -35,7 +35,10 @@ class WindowMenu;
 
 // The caption band, border and resize zones of one decorated window: a child
 // covering the window, masked to the frame, always on top of its siblings. The
-// frame adds to the window: the contents keep the sizes the program gave.
+// frame adds to the window: the contents keep the sizes the program gave. Its
+// room is the window's contents margins, which layouts honour; a child placed
+// by hand belongs in contentsRect(), or the caption is drawn over it (as over
+// QProgressDialog's own placing, which starts at the window's top edge).
 class FrameDecoration : public QWidget
 {
     Q_OBJECT

@@ -26,11 +26,15 @@ constexpr int windowMs = 5000;
 // The program either prints a list and exits, or goes on to its window, which
 // this test does not wait for. Without `display` it has none to open: as from
 // ssh or a console.
+// `rules` are the log rules of the environment, none when empty.
 Run runProgram(const QStringList& arguments, int waitMs, const QString& umask = QString(),
-               const QString& home = QString(), bool display = true)
+               const QString& home = QString(), bool display = true, const QString& rules = QString())
 {
     TestSupport::ChildProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("BRAMO_LOG_RULES");
+    if (!rules.isEmpty())
+        environment.insert("BRAMO_LOG_RULES", rules);
     if (display) {
         environment.insert("QT_QPA_PLATFORM", "offscreen");
     } else {
@@ -57,6 +61,26 @@ Run runProgram(const QStringList& arguments, int waitMs, const QString& umask = 
     run.output = process.readAllStandardOutput();
     run.errors = process.readAllStandardError();
     return run;
+}
+
+const QByteArray noDisplay = "No display could be opened.\n";
+
+// Standard error without Qt's own warning of the missing display (its lines, of
+// its platform categories, are Qt's words and may change with its version);
+// `warned` tells whether it was there.
+QByteArray withoutQtWarning(const QByteArray& errors, bool* warned)
+{
+    QByteArray rest;
+    *warned = false;
+    for (const QByteArray& line : errors.split('\n')) {
+        if (line.startsWith("qt.qpa."))
+            *warned = true;
+        else
+            rest += line + '\n';
+    }
+    // split() leaves an empty last piece after the final line feed.
+    rest.chop(1);
+    return rest;
 }
 
 } // namespace
@@ -134,6 +158,51 @@ private slots:
         QVERIFY(!run.errors.contains("Crash dump"));
         QCOMPARE(run.output, QByteArray());
         QCOMPARE(QDir(home.path() + "/data/BRAMO").entryList({"crash*"}), QStringList());
+        // Under the default rules nothing of the program's own but that sentence,
+        // after Qt's warning.
+        bool warned = false;
+        QCOMPARE(withoutQtWarning(run.errors, &warned), noDisplay);
+        QVERIFY2(warned, run.errors.constData());
+        QVERIFY2(run.errors.endsWith(noDisplay), run.errors.constData());
+    }
+
+    // The rules of the environment decide without a display as with one: what
+    // they let through comes, what they keep back does not, Qt's warning too.
+    void withoutDisplayTheRulesDecide_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<bool>("qtWarning");
+        QTest::addColumn<QByteArray>("shown");
+        const QByteArray reporter = "lib.kernel: CrashReporter loading  crash dump writer\n"
+                                    "lib.kernel: CrashReporter: signal handlers installed\n\n";
+        QTest::newRow("kernel debug, styles") << QStringList{"--styles"} << "lib.kernel=debug" << true << reporter;
+        QTest::newRow("kernel debug, window") << QStringList{} << "lib.kernel=debug" << true << reporter;
+        QTest::newRow("kernel warnings only") << QStringList{"--resources"} << "lib.kernel=warning" << true
+                                              << QByteArray();
+        QTest::newRow("Qt critical only") << QStringList{"--styles"} << "qt*=critical" << false << QByteArray();
+    }
+    void withoutDisplayTheRulesDecide()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, rules);
+        QFETCH(bool, qtWarning);
+        QFETCH(QByteArray, shown);
+        const QTemporaryDir home;
+        const Run run = runProgram(arguments, listMs, QString(), home.path(), false, rules);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        bool warned = false;
+        QCOMPARE(withoutQtWarning(run.errors, &warned), shown + noDisplay);
+        QCOMPARE(warned, qtWarning);
+        // The same lines begin the run with a display, in which the logger takes
+        // over from the application object on.
+        const Run withDisplay = runProgram({"--styles"}, listMs, QString(), home.path(), true, rules);
+        QVERIFY(withDisplay.finished);
+        QCOMPARE(withDisplay.exitCode, 0);
+        QVERIFY2(withDisplay.errors.startsWith(shown), withDisplay.errors.constData());
+        if (shown.isEmpty())
+            QVERIFY2(!withDisplay.errors.contains("lib.kernel"), withDisplay.errors.constData());
     }
 
     void notOptions_data()

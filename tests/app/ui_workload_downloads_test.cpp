@@ -1,5 +1,6 @@
 // Download Checked and Cancel loading through the window, from a real nginx,
 // with a catalog of the test's own that points at it.
+#include "app/elided_label.h"
 #include "app/format_size.h"
 #include "app/part_lock.h"
 #include "app/program_data.h"
@@ -544,6 +545,46 @@ private slots:
                 QVERIFY(line->isVisibleTo(&window));
             }
         }
+    }
+
+    // A kept summary whose first reason ends with the library's detail, and a
+    // later message after it, at the line's width in the shown window: the
+    // summary's start and its first reason are read whole; the detail gives
+    // way first, then the later message's end.
+    void keptSummaryStaysReadable()
+    {
+        UIWorkload window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(firstStatusTold(window));
+        check(window, "Short");
+        window.on_download_checked();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
+        auto* line = window.findChild<ElidedLabel*>("labProgress");
+        const QString summary = line->text();
+        const int detail = summary.indexOf(" (");
+        QVERIFY2(summary.startsWith("1 file not downloaded: cut.bin: ") && detail > 0 && summary.endsWith(")"),
+                 qPrintable(summary));
+        const QString words = summary.left(detail);
+        const QString later = "Error writing " + modelsRoot()
+                              + "/a folder of a long name for the models of this machine/config.json: "
+                                "No space left on device";
+        window.show_info(later);
+        QCOMPARE(line->text(), summary + "; " + later);
+        const QFontMetrics metrics(line->font());
+        const int width = line->contentsRect().width();
+        // The line is too short for all of it, long enough for the summary's words.
+        QVERIFY2(metrics.horizontalAdvance(line->text()) > width, qPrintable(QString::number(width)));
+        QVERIFY2(metrics.horizontalAdvance(words + " (\u2026); Error writing") < width,
+                 qPrintable(QString::number(width)));
+        const QString shown = line->shownText();
+        QVERIFY2(shown.startsWith(words + " ("), qPrintable(shown));
+        QVERIFY2(shown.contains("); Error writing ") || shown.endsWith("\u2026)" + QString("; ") + later),
+                 qPrintable(shown));
+        QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
+        // Alone again after the later message's five seconds: whole, or its detail cut.
+        QTRY_COMPARE_WITH_TIMEOUT(line->text(), summary, 7000);
+        QVERIFY2(line->shownText().startsWith(words), qPrintable(line->shownText()));
     }
 
     void runSummaryTellsWhy_data()
