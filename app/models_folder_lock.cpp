@@ -193,8 +193,7 @@ QString ModelsFolderLock::reason() const
     case Refusal::Downloading:
         return QCoreApplication::translate("UIWorkload", "A download is running in another window");
     case Refusal::CutOff:
-        return QCoreApplication::translate("UIWorkload", "The last move of the models folder was cut off "
-                                                         "and has not been ended yet");
+        return cut_off_text();
     case Refusal::None:
         break;
     }
@@ -204,4 +203,10 @@ QString ModelsFolderLock::reason() const
 QString ModelsFolderLock::moving_text()
 {
     return QCoreApplication::translate("UIWorkload", "The models folder is being moved by another program");
+}
+
+QString ModelsFolderLock::cut_off_text()
+{
+    return QCoreApplication::translate("UIWorkload", "The last move of the models folder was cut off "
+                                                     "and has not been ended yet");
 }

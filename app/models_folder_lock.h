@@ -44,6 +44,7 @@ public:
     // Why it was refused, in the window's language.
     QString reason() const;
     static QString moving_text();
+    static QString cut_off_text();
 
 private:
     enum class Hold { Nothing, Shared, Exclusive };

@@ -104,8 +104,9 @@ public:
     void move_models_folder(MoveRecord& record, MoveProgressDialog* dialog);
     // A move that was cut short (its window killed) is finished or undone, and
     // the user told how; the service started again. False while it cannot be
-    // ended yet (another window holds the folder, or it failed, which is told).
-    bool finish_cut_off_move();
+    // ended yet: another window holds the folder, or it failed here, which
+    // `tell` says again.
+    bool finish_cut_off_move(bool tell);
 
     // Theme, language and the list's look.
     void update_theme_icon();

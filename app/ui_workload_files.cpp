@@ -134,7 +134,7 @@ void UIWorkload::on_move_models_folder()
         return;
     }
     // A move cut short is ended before another begins.
-    if (!finish_cut_off_move())
+    if (!finish_cut_off_move(true))
         return;
     follow_others();
     const QString root = QString::fromStdString(models_root_path());

@@ -33,13 +33,12 @@ void UIWorkload::await_other_move(const QString& refusal)
 ModelsFolderLock UIWorkload::share_models_folder()
 {
     ModelsFolderLock lock = ModelsFolderLock::shared();
-    if (lock.cut_off() && finish_cut_off_move())
+    // A move cut short is ended first; one that cannot be ended yet has told why.
+    if (lock.cut_off() && !finish_cut_off_move(true))
+        return lock;
+    if (lock.cut_off())
         lock = ModelsFolderLock::shared();
-    // One that could not be ended is not waited for: it is tried again by the
-    // next window.
-    if (lock.cut_off() && cut_off_failed)
-        show_error(lock.reason());
-    else if (lock.refused())
+    if (lock.refused())
         await_other_move(lock.reason());
     return lock;
 }
@@ -81,14 +80,20 @@ QString UIWorkload::end_cut_off_move_files(bool* ended)
     return end.config_error.isEmpty() ? end.text : end.text + QStringLiteral("; ") + end.config_error;
 }
 
-bool UIWorkload::finish_cut_off_move()
+bool UIWorkload::finish_cut_off_move(bool tell)
 {
-    if (!cut_off_move_pending())
-        return !MoveRecord::exists() || ModelsFolderLock::moving_here();
+    if (ModelsFolderLock::moving_here() || !MoveRecord::exists())
+        return true;
+    // One that could not be ended is not tried again before the next window.
+    if (cut_off_failed) {
+        if (tell)
+            show_error(ModelsFolderLock::cut_off_text());
+        return false;
+    }
     bool ended = false;
     const QString told = end_cut_off_move_files(&ended);
     if (!ended && told.isEmpty()) {
-        await_other_move(QString());
+        await_other_move(tell ? ModelsFolderLock::moving_text() : QString());
         return false;
     }
     follow_others();
@@ -114,7 +119,7 @@ void UIWorkload::end_other_move()
     if (ModelsFolderLock::moving_elsewhere())
         return;
     // Its mover ended before the move did.
-    if (cut_off_move_pending() && !finish_cut_off_move() && !cut_off_failed)
+    if (cut_off_move_pending() && !finish_cut_off_move(false) && !cut_off_failed)
         return;
     other_move_watch.stop();
     ui->tvWorkloads->setEnabled(!busy);

@@ -68,18 +68,6 @@ QString settingsModelsRoot()
     return Platform::openSettings(Platform::Scope::Machine, "BRAMO", "Quelmo")->value("models-root-path").toString();
 }
 
-// Every entry below `folder`, hidden ones too, with `folders` the folders as well.
-QStringList entriesBelow(const QString& folder, bool folders = true)
-{
-    QStringList found;
-    QDirIterator entries(folder, (folders ? QDir::AllEntries : QDir::Files) | QDir::NoDotAndDotDot | QDir::Hidden,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext())
-        found << entries.next().mid(folder.size() + 1);
-    found.sort();
-    return found;
-}
-
 int filesIn(const QString& folder)
 {
     return QFileInfo(folder).isDir() ? folder_statistics(folder).count : 0;

@@ -27,13 +27,16 @@ QStringList windowsBehind(const QWidget* box)
 void MessageBoxCatcher::closeOpenBox()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || (hold && hold()))
+    if (!modal || !modal->isVisible())
         return;
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    const auto close = [this](auto* box) {
+        if (hold && hold())
+            return;
         boxes.append({box->windowTitle(), box->text(), box->icon(), windowsBehind(box)});
         box->done(QMessageBox::Ok);
-    } else if (auto* box = qobject_cast<BramoMessageBox*>(modal)) {
-        boxes.append({box->windowTitle(), box->text(), box->icon(), windowsBehind(box)});
-        box->done(QMessageBox::Ok);
-    }
+    };
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        close(box);
+    else if (auto* box = qobject_cast<BramoMessageBox*>(modal))
+        close(box);
 }

@@ -4,6 +4,7 @@
 #include "tests/support/sandbox.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTcpServer>
 #include <QtTest>
@@ -46,6 +47,17 @@ quint16 closedPort()
 QByteArray serverConfig(quint16 port)
 {
     return R"({"server": {"listen-port": )" + QByteArray::number(port) + "}}";
+}
+
+QStringList entriesBelow(const QString& folder, bool folders)
+{
+    QStringList found;
+    QDirIterator entries(folder, (folders ? QDir::AllEntries : QDir::Files) | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        found << entries.next().mid(folder.size() + 1);
+    found.sort();
+    return found;
 }
 
 void placeFile(const QString& folder, const QString& kind, const QString& name, qint64 size)

@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QModelIndex>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -24,6 +25,10 @@ QByteArray serverConfig(quint16 port);
 
 // The service's machine settings with only the given values (empty: absent).
 void setServiceValues(const QString& config, const QString& modelsRoot);
+
+// Every file below `folder`, hidden ones too, and with `folders` every folder,
+// relative to it and sorted.
+QStringList entriesBelow(const QString& folder, bool folders = true);
 
 // Sparse files of the catalog's sizes make a workload complete without the bytes.
 void placeFile(const QString& folder, const QString& kind, const QString& name, qint64 size);

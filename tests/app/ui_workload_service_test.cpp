@@ -240,18 +240,6 @@ private:
 };
 
 
-// Every file, and with `folders` every folder, below `folder`.
-QStringList entriesBelow(const QString& folder, bool folders = true)
-{
-    QStringList found;
-    QDirIterator entries(folder, (folders ? QDir::AllEntries : QDir::Files) | QDir::NoDotAndDotDot | QDir::Hidden,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext())
-        found << entries.next().mid(folder.size() + 1);
-    found.sort();
-    return found;
-}
-
 void activate(UIWorkload& window)
 {
     QEvent activation(QEvent::WindowActivate);

@@ -1,5 +1,7 @@
 #include "tests/platform/starter_trace.h"
 
+#include "tests/support/traced_child.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -16,30 +18,11 @@
 
 namespace {
 
-// The next stop or end of `pid`; -1 when it cannot be waited for.
-int waitFor(pid_t pid)
-{
-    int status = 0;
-    while (waitpid(pid, &status, __WALL) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    return status;
-}
-
-bool ended(int status)
-{
-    return status < 0 || WIFEXITED(status) || WIFSIGNALED(status);
-}
+using namespace TestSupport;
 
 int event(int status)
 {
     return status >> 16;
-}
-
-bool syscallStop(int status)
-{
-    return WIFSTOPPED(status) && WSTOPSIG(status) == (SIGTRAP | 0x80);
 }
 
 // What the tracee was sent is passed on; ptrace's own stops are not signals.
@@ -58,8 +41,8 @@ bool resumeUntil(pid_t pid, int request, const std::function<bool(int)>& reached
     for (;;) {
         if (ptrace(__ptrace_request(request), pid, nullptr, reinterpret_cast<void*>(long(signal))) != 0)
             return false;
-        const int status = waitFor(pid);
-        if (ended(status))
+        const int status = waitForTracee(pid);
+        if (traceeEnded(status))
             return false;
         if (reached(status))
             return true;
@@ -85,43 +68,12 @@ pid_t forked(pid_t pid)
     return ptrace(PTRACE_GETEVENTMSG, pid, nullptr, &made) == 0 ? pid_t(made) : 0;
 }
 
-void killAndReap(pid_t pid)
-{
-    kill(pid, SIGKILL);
-    while (!ended(waitFor(pid))) {
-    }
-}
-
 // The starter, traced from its first instruction, reading nothing and writing
 // to `output`; -1 when it could not be run so.
-pid_t startTraced(const QString& starter, const QStringList& arguments, int output)
+pid_t startStarter(const QString& starter, const QStringList& arguments, int output)
 {
-    std::vector<QByteArray> storage{QFile::encodeName(starter)};
-    for (const QString& argument : arguments)
-        storage.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    for (QByteArray& item : storage)
-        argv.push_back(item.data());
-    argv.push_back(nullptr);
-
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        // Its input ends at once: the starter starts as soon as it is ready.
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(output >= 0 ? output : null, STDOUT_FILENO);
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEFORK | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;
-    if (!WIFSTOPPED(waitFor(child)) || ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(options)) != 0) {
-        killAndReap(child);
-        return -1;
-    }
-    return child;
+    return startTraced(starter, arguments, output,
+                       PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEFORK | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
 }
 
 bool forkEvent(int status)
@@ -143,7 +95,7 @@ const char* reachServiceFork(std::vector<pid_t>& traced)
         if (!resumeUntil(parent, PTRACE_CONT, forkEvent))
             return ended[step];
         const pid_t made = forked(parent);
-        if (made <= 0 || !WIFSTOPPED(waitFor(made)))
+        if (made <= 0 || !WIFSTOPPED(waitForTracee(made)))
             return untraced[step];
         traced.push_back(made);
     }
@@ -155,7 +107,7 @@ const char* reachServiceFork(std::vector<pid_t>& traced)
 StarterKill killStarterAt(const QString& starter, const QStringList& arguments, StartStep step)
 {
     StarterKill result;
-    const pid_t child = startTraced(starter, arguments, -1);
+    const pid_t child = startStarter(starter, arguments, -1);
     if (child < 0) {
         result.failure = QStringLiteral("the starter did not run");
         return result;
@@ -205,7 +157,7 @@ QByteArray startWithServiceEndedFirst(const QString& starter, const QStringList&
         *failure = QStringLiteral("cannot make a pipe");
         return {};
     }
-    const pid_t child = startTraced(starter, arguments, output[1]);
+    const pid_t child = startStarter(starter, arguments, output[1]);
     close(output[1]);
     QFile said;
     said.open(output[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
@@ -226,6 +178,6 @@ QByteArray startWithServiceEndedFirst(const QString& starter, const QStringList&
     ptrace(PTRACE_DETACH, traced[1], nullptr, nullptr);
     ptrace(PTRACE_DETACH, child, nullptr, nullptr);
     const QByteArray printed = said.readAll();
-    waitFor(child);
+    waitForTracee(child);
     return printed;
 }
