@@ -148,6 +148,9 @@ ModelsFolderLock ModelsFolderLock::exclusive(const QString& root)
         lock.hold = Hold::Exclusive;
         process_hold.exclusive = true;
     }
+    // No folder named: an empty path would stand for the working folder.
+    if (root.isEmpty())
+        return lock;
     // A download of another user's, or of a program that takes no folder lock,
     // still holds its part.
     QDirIterator found(root, {QStringLiteral("*.part")}, QDir::Files, QDirIterator::Subdirectories);

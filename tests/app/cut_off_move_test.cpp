@@ -367,6 +367,25 @@ private slots:
         boxes.boxes.clear();
     }
 
+    // A record that cannot be read names nothing to end: it is told and
+    // removed, and the files stay where they are.
+    void unreadableRecordIsTold()
+    {
+        const MoveFolders folders("unreadable-record", false, port);
+        TestSupport::writeFile(MoveRecord::path(), "{\"from\": ");
+        {
+            UIWorkload window;
+            QVERIFY2(messageLine(window).startsWith(QString("The record of the last move of the models folder (%1) "
+                                                            "cannot be read: ")
+                                                        .arg(MoveRecord::path())),
+                     qPrintable(messageLine(window)));
+            QVERIFY(!MoveRecord::exists());
+            QCOMPARE(entriesBelow(folders.oldRoot, false), folders.files.keys());
+            QCOMPARE(settingsModelsRoot(), folders.oldRoot);
+        }
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.boxes.value(0).text));
+    }
+
     void endKilledItselfIsEnded_data()
     {
         QTest::addColumn<Moment>("moment");
