@@ -4,7 +4,7 @@
 //
 // Its label and bar are laid out by a layout, in the window's contents rectangle.
 // QProgressDialog places them itself from the window's top edge, ignoring the
-// contents margins in which the look's frame keeps its caption band (Part 2.124):
+// contents margins in which the look's frame keeps its caption band:
 // the text would be drawn partly under the caption.
 #pragma once
 
