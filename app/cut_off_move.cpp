@@ -16,7 +16,7 @@
 
 namespace {
 
-bool lies_in(const QString& path, const QString& folder)
+bool liesIn(const QString& path, const QString& folder)
 {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     return !canonical.isEmpty() && path_inside(QFileInfo(path).absoluteFilePath(), canonical);
@@ -36,7 +36,7 @@ int filesIn(const QString& folder, const MoveRecord& record)
 {
     if (!QFileInfo(folder).isDir())
         return 0;
-    const bool spare = copiedTwice(record) && (lies_in(record.file_from, folder) || lies_in(record.file_to, folder));
+    const bool spare = copiedTwice(record) && (liesIn(record.file_from, folder) || liesIn(record.file_to, folder));
     return folder_statistics(folder).count - (spare ? 1 : 0);
 }
 
@@ -56,8 +56,8 @@ void settleFileOnItsWay(const MoveRecord& record, const QString& leaving)
         QFile::remove(Platform::moveCopyName(path));
     if (!twice)
         return;
-    const QString spare = lies_in(record.file_from, leaving) ? record.file_from : record.file_to;
-    if (lies_in(spare, leaving))
+    const QString spare = liesIn(record.file_from, leaving) ? record.file_from : record.file_to;
+    if (liesIn(spare, leaving))
         QFile::remove(spare);
 }
 

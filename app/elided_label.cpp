@@ -32,22 +32,27 @@ int detailStart(const QString& line)
     return -1;
 }
 
-// `words`, then the detail cut from its end to what room is left in parentheses,
-// then `after`; empty when not even the detail's ellipsis fits.
-QString withCutDetail(const QString& words, const QString& detail, const QString& after,
-                      const QFontMetrics& metrics, int width)
+// `before`, then `piece` cut from its end to what room is left, then `after`;
+// empty when not even the piece's ellipsis fits.
+QString withCutPiece(const QString& before, const QString& piece, const QString& after,
+                     const QFontMetrics& metrics, int width)
 {
-    const QString open = words + QStringLiteral(" (");
-    const QString close = QLatin1Char(')') + after;
-    for (int room = width - metrics.horizontalAdvance(open + close); room > 0; --room) {
-        const QString shown = metrics.elidedText(detail, Qt::ElideRight, room);
+    for (int room = width - metrics.horizontalAdvance(before + after); room > 0; --room) {
+        const QString shown = metrics.elidedText(piece, Qt::ElideRight, room);
         if (shown.isEmpty())
             break;
-        const QString result = open + shown + close;
+        const QString result = before + shown + after;
         if (metrics.horizontalAdvance(result) <= width)
             return result;
     }
     return QString();
+}
+
+// `words`, then the detail cut from its end in parentheses, then `after`.
+QString withCutDetail(const QString& words, const QString& detail, const QString& after,
+                      const QFontMetrics& metrics, int width)
+{
+    return withCutPiece(words + QStringLiteral(" ("), detail, QLatin1Char(')') + after, metrics, width);
 }
 
 // The line alone: its detail first, then its words in the middle.
@@ -86,16 +91,9 @@ QString ElidedLabel::elided(const QString& line, const QFontMetrics& metrics, in
         words += QStringLiteral(" (") + QChar(0x2026) + QLatin1Char(')');
     }
     // Then what follows, from its end.
-    for (int room = width - metrics.horizontalAdvance(words); room > 0; --room) {
-        const QString shown = metrics.elidedText(rest, Qt::ElideRight, room);
-        if (shown.isEmpty())
-            break;
-        const QString result = words + shown;
-        if (metrics.horizontalAdvance(result) <= width)
-            return result;
-    }
+    const QString shown = withCutPiece(words, rest, QString(), metrics, width);
     // The start alone does not fit: it is elided as a line of its own.
-    return elidedAlone(start, metrics, width);
+    return shown.isEmpty() ? elidedAlone(start, metrics, width) : shown;
 }
 
 void ElidedLabel::setTextKeepingStart(const QString& text, int keptStart)

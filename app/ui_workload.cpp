@@ -2,7 +2,6 @@
 
 #include "app/fmodel.h"
 #include "app/program_data.h"
-#include "app/service_control.h"
 #include "app/ui_workload_form.h"
 #include "gui/bramo_application.h"
 #include "gui/themed_icons.h"
@@ -124,10 +123,7 @@ UIWorkload::UIWorkload(QWidget* parent)
     check_server_status();
     watch_server_status();
     if (cut_off_ended && !cut_off.isEmpty()) {
-        // The move stopped the service; it comes back on the folder now on record.
-        if (!service_running(QStringLiteral("BramoQuelmo")))
-            on_start_service();
-        show_info(cut_off);
+        restart_after_cut_off_move(cut_off);
     } else if (!cut_off.isEmpty()) {
         QTimer::singleShot(0, this, [this, cut_off] {
             QMessageBox::critical(this, tr("Error"), cut_off, QMessageBox::Ok);

@@ -107,6 +107,8 @@ public:
     // ended yet: another window holds the folder, or it failed here, which
     // `tell` says again.
     bool finish_cut_off_move(bool tell);
+    // After a cut-off move was ended: the service started, and `told` said.
+    void restart_after_cut_off_move(const QString& told);
 
     // Theme, language and the list's look.
     void update_theme_icon();

@@ -106,12 +106,17 @@ bool UIWorkload::finish_cut_off_move(bool tell)
         QMessageBox::critical(this, tr("Error"), told, QMessageBox::Ok);
         return false;
     }
-    if (told.isEmpty())
-        return true;
+    if (!told.isEmpty())
+        restart_after_cut_off_move(told);
+    return true;
+}
+
+void UIWorkload::restart_after_cut_off_move(const QString& told)
+{
+    // The move stopped the service; it comes back on the folder now on record.
     if (!service_running(QStringLiteral("BramoQuelmo")))
         on_start_service();
     show_info(told);
-    return true;
 }
 
 void UIWorkload::end_other_move()

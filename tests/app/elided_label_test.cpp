@@ -33,6 +33,20 @@ QFont lineFont()
     return font;
 }
 
+// `line`, with its first `kept` characters kept, elided to the width of
+// `widthOf` and `extra` pixels: it begins and ends as given, fits, and is cut
+// only when it had to be.
+void verifyElided(const QString& line, int kept, const QString& widthOf, int extra, const QString& startsWith,
+                  const QString& endsWith)
+{
+    const QFontMetrics metrics(lineFont());
+    const int width = metrics.horizontalAdvance(widthOf) + extra;
+    const QString shown = ElidedLabel::elided(line, metrics, width, kept);
+    QVERIFY2(shown.startsWith(startsWith) && shown.endsWith(endsWith), qPrintable(shown));
+    QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
+    QCOMPARE(shown == line, metrics.horizontalAdvance(line) <= width);
+}
+
 } // namespace
 
 class ElidedLabelTest : public QObject
@@ -79,12 +93,7 @@ private slots:
         QFETCH(int, extra);
         QFETCH(QString, startsWith);
         QFETCH(QString, endsWith);
-        const QFontMetrics metrics(lineFont());
-        const int width = metrics.horizontalAdvance(widthOf) + extra;
-        const QString shown = ElidedLabel::elided(text, metrics, width);
-        QVERIFY2(shown.startsWith(startsWith) && shown.endsWith(endsWith), qPrintable(shown));
-        QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
-        QCOMPARE(shown == text, metrics.horizontalAdvance(text) <= width);
+        verifyElided(text, -1, widthOf, extra, startsWith, endsWith);
     }
 
     // A summary and a later message: the summary's start and its first reason
@@ -131,13 +140,7 @@ private slots:
         QFETCH(int, extra);
         QFETCH(QString, startsWith);
         QFETCH(QString, endsWith);
-        const QFontMetrics metrics(lineFont());
-        const int width = metrics.horizontalAdvance(widthOf) + extra;
-        const QString line = start + rest;
-        const QString shown = ElidedLabel::elided(line, metrics, width, int(start.size()));
-        QVERIFY2(shown.startsWith(startsWith) && shown.endsWith(endsWith), qPrintable(shown));
-        QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
-        QCOMPARE(shown == line, metrics.horizontalAdvance(line) <= width);
+        verifyElided(start + rest, int(start.size()), widthOf, extra, startsWith, endsWith);
     }
 
     // In the label, at the width its layout gives it; the tooltip holds the whole text.
